@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "install_layout.h"
 #include "names_file.h"
 #include "run_summary.h"
 
@@ -38,7 +39,7 @@ fs::path ProgramFolder() {
   return ec ? fs::current_path() : exe.parent_path();
 }
 
-fs::path LibraryPath() { return ProgramFolder() / "libKestra2015_DLL.so"; }
+fs::path LibraryPath() { return kestra::EngineLibraryPath(ProgramFolder()); }
 
 // Runs in the child process: a folder of its own, the library loaded fresh.
 int RunChild(const Job& job) {

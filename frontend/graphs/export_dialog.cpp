@@ -1,7 +1,6 @@
 #include "export_dialog.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -9,11 +8,11 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <string>
 
 #include "busy_cursor.h"
+#include "desktop_open.h"
 #include "excel_export.h"
 #include "info_box_widget.h"
 #include "plot_data.h"
@@ -85,8 +84,18 @@ TDlgExport::TDlgExport(QWidget* parent)
                ? dialog.selectedFiles().constFirst()
                : QString();
   };
-  OpenFile = [](const QString& path) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+  OpenFile = [this](const QString& path) {
+    // Reported to the main window: the dialog may be closed by then.
+    QWidget* owner = parentWidget() ? parentWidget() : this;
+    OpenWithDesktop(path, owner, [owner, path](const QString& reason) {
+      ShowInformation(owner, ("The workbook \"" + path + "\" is written but could not be "
+                              "opened:\n" + reason +
+                              ".\nSet a default application for .xlsx workbooks (for example "
+                              "xdg-mime default libreoffice-calc.desktop application/"
+                              "vnd.openxmlformats-officedocument.spreadsheetml.sheet) or "
+                              "open the file yourself.").toStdString());
+    });
+    return true;
   };
   UpdateGenerate();
 }

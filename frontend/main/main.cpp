@@ -9,6 +9,8 @@ int main(int argc, char** argv) {
   QApplication::setOrganizationName(QStringLiteral("Halcor"));
   QApplication::setApplicationName(QStringLiteral("KESTRA"));
   QApplication::setApplicationVersion(QStringLiteral("2015.5.16"));
+  // The window is matched to the installed desktop entry and its icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("kestra"));
 
   kestra::TMainForm form;
   form.show();

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -29,9 +28,11 @@
 #include <iterator>
 
 #include "busy_cursor.h"
+#include "desktop_open.h"
 #include "dynlib.h"
 #include "icons.h"
 #include "info_box_widget.h"
+#include "install_layout.h"
 #include "names_file.h"
 #include "plot_form.h"
 #include "question_box.h"
@@ -45,7 +46,6 @@ namespace {
 
 constexpr int kMaxWindowEntries = 50;
 constexpr int32_t kConsistencyCode = 16;
-constexpr char kEngineLibrary[] = "libKestra2015_DLL.so";
 
 std::string Std(const QString& text) { return text.toStdString(); }
 QString QStr(const std::string& text) { return QString::fromStdString(text); }
@@ -417,13 +417,21 @@ void TMainForm::createActions() {
   Connect(NewAction(QStringLiteral("HelpContents"), QStringLiteral("&Contents")),
           [this] {
             Handled(QStringLiteral("HelpContents"), [this] {
-              // The guide is copied beside the program when it is built.
-              const QString guide = QCoreApplication::applicationDirPath() +
-                                    QStringLiteral("/docs/user-guide.html");
-              if (!QFileInfo::exists(guide) ||
-                  !QDesktopServices::openUrl(QUrl::fromLocalFile(guide)))
+              const QString guide = QString::fromStdU16String(
+                  UserGuidePath(QCoreApplication::applicationDirPath().toStdU16String())
+                      .u16string());
+              const auto cannot = [this, guide](const QString& reason) {
                 ShowInformation(this, Std(QStringLiteral("Cannot open the user guide \"") +
-                                          guide + QStringLiteral("\".")));
+                                          guide + QStringLiteral("\".\n") + reason +
+                                          QStringLiteral(".\nSet a default web browser "
+                                                         "(xdg-settings set default-web-browser "
+                                                         "NAME.desktop) or open the file in "
+                                                         "a browser.")));
+              };
+              if (!QFileInfo::exists(guide))
+                cannot(QStringLiteral("The file is missing"));
+              else
+                OpenWithDesktop(guide, this, cannot);
             });
           });
   elsewhere("UserssManual1", "&User's Manual");
@@ -857,8 +865,8 @@ void TMainForm::CompRunClick() {
   Entry entry = nullptr;
   library_ = std::make_unique<TDynamicLibrary>();
   try {
-    library_->SetFileName(program_folder + QLatin1Char('/') +
-                          QLatin1String(kEngineLibrary));
+    library_->SetFileName(QString::fromStdU16String(
+        EngineLibraryPath(program_folder.toStdU16String()).u16string()));
     library_->Load();
     entry = reinterpret_cast<Entry>(library_->EntryPoint("_IKESTRA"));
     if (!entry) throw EDLLError("_IKESTRA is not exported");
@@ -934,9 +942,7 @@ void TMainForm::LoadPlotData(bool show_errors) {
 // Text files
 
 void TMainForm::ShowTextFile(const QString& path) {
-  if (!StartTextEditor(settings_.text_editor, path)) {
-    ShowInformation(this, "An error occurred in running the Word Processor");
-  }
+  ShowTextFileIn(this, settings_.text_editor, path);
 }
 
 void TMainForm::ShowOptionsDialog() {

@@ -1,5 +1,8 @@
 #include "text_editor.h"
 
+#include "desktop_open.h"
+#include "text_viewer.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -14,11 +17,8 @@
 namespace kestra {
 
 QString DefaultTextEditor() {
-  // The desktop's default application for the file's type: the outputs are
-  // plain text, which xdg-open hands to the user's text editor.
-  const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-  if (!opener.isEmpty()) return opener;
-  // Without xdg-utils, the first graphical editor found.
+  // An editor before the desktop's opener: once the program is installed,
+  // the opener hands its input files back to the program itself.
   for (const char* name :
        {"gnome-text-editor", "gedit", "kate", "kwrite", "mousepad", "xed",
         "pluma", "featherpad", "leafpad"}) {
@@ -26,7 +26,7 @@ QString DefaultTextEditor() {
         QStandardPaths::findExecutable(QString::fromLatin1(name));
     if (!found.isEmpty()) return found;
   }
-  return QStringLiteral("xdg-open");
+  return QStandardPaths::findExecutable(QLatin1String(kDesktopOpener));
 }
 
 bool StartTextEditor(const QString& editor, const QString& file) {
@@ -41,6 +41,37 @@ bool StartTextEditor(const QString& editor, const QString& file) {
   if (program.isEmpty()) return false;
   arguments.append(file);
   return QProcess::startDetached(program, arguments);
+}
+
+void ShowTextFileIn(QWidget* owner, const QString& editor, const QString& file) {
+  const QString setting = QStringLiteral("set one under Options > Option of Text Editor.");
+  if (editor.trimmed().isEmpty()) {
+    TTextViewer::Show(owner, file, QStringLiteral("No text editor is set; ") + setting);
+    return;
+  }
+  if (IsDesktopOpener(editor)) {
+    // The opener would start this program again for its own input files.
+    const QString suffix = QFileInfo(file).suffix().toLower();
+    if (suffix == QLatin1String("ks5d") || suffix == QLatin1String("ks4d") ||
+        suffix == QLatin1String("ksd")) {
+      TTextViewer::Show(owner, file,
+                        QStringLiteral("The desktop opens input files with KESTRA itself; to "
+                                       "edit them in a text editor, ") + setting);
+      return;
+    }
+    OpenWithDesktop(
+        file, owner,
+        [owner, file, setting](const QString& reason) {
+          TTextViewer::Show(owner, file, reason + QStringLiteral("; for a text editor, ") + setting);
+        },
+        editor.trimmed());
+    return;
+  }
+  if (!StartTextEditor(editor, file)) {
+    TTextViewer::Show(owner, file,
+                      QStringLiteral("The text editor \"%1\" could not be started; ")
+                              .arg(editor.trimmed()) + setting);
+  }
 }
 
 TDlgOptions::TDlgOptions(Getter get, Setter set, QWidget* parent)

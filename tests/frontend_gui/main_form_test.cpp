@@ -32,6 +32,8 @@
 #include "question_box.h"
 #include "run_checks.h"
 #include "settings.h"
+#include "text_editor.h"
+#include "text_viewer.h"
 #include "widget_test_support.h"
 
 namespace kestra {
@@ -717,15 +719,22 @@ TEST_F(MainForm, TextFilesReachTheEditorAsOneArgument) {
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
   EXPECT_EQ(QString::fromUtf8(written.readAll()), QStringLiteral("1|") + input + QLatin1Char('|'));
 
+  EXPECT_TRUE(Form().findChildren<TTextViewer*>().isEmpty());
+
+  // An editor that cannot be started gives way to the built-in viewer.
   recorded.messages.clear();
   Form().SetTextEditor(dir.filePath(QStringLiteral("no such editor")));
   Form().ShowTextFile(input);
-  EXPECT_EQ(recorded.messages,
-            std::vector<std::string>({"An error occurred in running the Word Processor"}));
+  EXPECT_TRUE(recorded.messages.empty());
+  const auto viewers = Form().findChildren<TTextViewer*>();
+  ASSERT_EQ(viewers.size(), 1);
+  EXPECT_EQ(viewers.constFirst()->FilePath(), input);
 }
 
 TEST_F(MainForm, EditorSettingDefaultsAndIsWrittenOnClose) {
-  EXPECT_FALSE(Form().TextEditor().isEmpty());
+  // Empty when the machine has neither an editor nor xdg-open: the
+  // built-in viewer.
+  EXPECT_EQ(Form().TextEditor(), DefaultTextEditor());
   Form().Action(QStringLiteral("OptionofTexeEditor1"))->trigger();
   auto* field = Form().findChild<QLineEdit*>(QStringLiteral("EdtWord"));
   ASSERT_NE(field, nullptr);
