@@ -90,7 +90,6 @@ TTextViewer::TTextViewer(const QString& path, QWidget* owner)
 
   note_ = new QLabel(this);
   note_->setObjectName(QStringLiteral("Note"));
-  note_->setWordWrap(true);
   statusBar()->addWidget(note_, 1);
 
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
@@ -158,9 +157,19 @@ TTextViewer::TTextViewer(const QString& path, QWidget* owner)
   const QFontMetricsF metrics(text_->font());
   QSize size(qRound(metrics.horizontalAdvance(QLatin1Char('M')) * kColumns) + 40,
              qRound(metrics.lineSpacing() * kLines) + 80);
-  if (const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen())
-    size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
-  resize(size);
+  // Over the middle of the main window, inside the work area.
+  const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+  if (!screen) {
+    resize(size);
+    return;
+  }
+  const QRect area = screen->availableGeometry();
+  size = size.boundedTo(area.size() * 9 / 10);
+  QRect placed(QPoint(), size);
+  placed.moveCenter(owner ? owner->window()->frameGeometry().center() : area.center());
+  placed.moveLeft(std::clamp(placed.left(), area.left(), area.right() - size.width()));
+  placed.moveTop(std::clamp(placed.top(), area.top() + 24, area.bottom() - size.height()));
+  setGeometry(placed);
 }
 
 QString TTextViewer::StatusNote() const { return note_->text(); }
@@ -211,6 +220,7 @@ bool TTextViewer::FindNext(bool backward) {
     found = text_->find(wanted, flags);
     if (!found) text_->setTextCursor(saved);
   }
+  if (found) text_->centerCursor();
   find_result_->setText(found ? QString() : QStringLiteral("  Not found"));
   return found;
 }
