@@ -18,10 +18,17 @@ using Extended = long double;
 // put back into an expression). Trailing zeros are dropped.
 std::string FormatGeneral(Extended value, int digits);
 
-// The 18-digit general format of typed values. Where 18 digits do not read
-// back to the same value, more digits are used, so that a value written
-// into a field and read again compares equal to itself.
+// The 18-digit general format, used for the limits named in messages.
+// Where 18 digits do not read back to the same value, more digits are used.
 std::string FormatEntry(Extended value);
+
+// Shortest text that reads back to the same number, for showing stored
+// values in fields and cells. A value that is exactly a double (every number
+// read from a file is one) gets the shortest text of that double, so 0.2
+// read from a file shows as 0.2 and not with the binary digits below double
+// precision; any other value the shortest text of the extended value.
+// Notation as FormatEntry.
+std::string FormatShortest(Extended value);
 
 // Shortest text that reads back to exactly `value`, in the same notation
 // rules (lower-case "e", no "+"). Used for intermediate results.

@@ -32,7 +32,7 @@ void TDataEditModel::SetNumber(Extended value) {
   if (!loading_ || !std::isfinite(value)) {
     value = std::clamp(value, min_, max_);
   }
-  text_ = FormatEntry(value);
+  text_ = FormatShortest(value);
 }
 
 void TDataEditModel::SetMinVal(Extended value) {
@@ -129,7 +129,7 @@ EntryCheck TDataEditModel::CheckEntry() {
     check.message = "Entry must be less than or equal to " + FormatEntry(max_);
     return check;
   }
-  text_ = FormatEntry(value);
+  text_ = FormatShortest(value);
   entry_valid_ = true;
   return check;
 }
