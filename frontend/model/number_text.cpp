@@ -107,10 +107,10 @@ std::string FormatShortest(Extended value) {
   if (value == 0) return "0";
   std::array<char, 64> buffer{};
   std::to_chars_result shortest;
-  const bool is_double =
-      std::fabs(value) <= std::numeric_limits<double>::max() &&
-      static_cast<Extended>(static_cast<double>(value)) == value;
-  if (is_double) {
+  const Extended magnitude = std::fabs(value);
+  const bool in_double_range = magnitude <= std::numeric_limits<double>::max() &&
+                               magnitude >= std::numeric_limits<double>::min();
+  if (in_double_range) {
     shortest = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
                              static_cast<double>(value),
                              std::chars_format::scientific);

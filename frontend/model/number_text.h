@@ -23,11 +23,11 @@ std::string FormatGeneral(Extended value, int digits);
 std::string FormatEntry(Extended value);
 
 // Shortest text that reads back to the same number, for showing stored
-// values in fields and cells. A value that is exactly a double (every number
-// read from a file is one) gets the shortest text of that double, so 0.2
-// read from a file shows as 0.2 and not with the binary digits below double
-// precision; any other value the shortest text of the extended value.
-// Notation as FormatEntry.
+// values in fields and cells: the number as a double, the precision of the
+// files and of the engine. The extended digits below it are arithmetic
+// noise (0.2 read from a file would show as 0.2000000000000000111, and a
+// value scaled on reading as 1500.0000000000000312). Values outside the
+// double range keep their extended digits. Notation as FormatEntry.
 std::string FormatShortest(Extended value);
 
 // Shortest text that reads back to exactly `value`, in the same notation

@@ -79,6 +79,11 @@ class TDataEditModel {
   EntryCheck CheckEntry();
   bool EntryValid() const { return entry_valid_; }
 
+ private:
+  std::string ShownText(Extended value) const;
+
+ public:
+
   // Typing one of + - / * ^ = % ! over a fully selected text extends the
   // value (Enter followed by *2 doubles it) instead of replacing it.
   static bool ExtendsValue(char key);
