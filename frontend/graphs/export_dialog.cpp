@@ -1,12 +1,14 @@
 #include "export_dialog.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <string>
@@ -22,12 +24,13 @@ namespace kestra {
 TDlgExport::TDlgExport(QWidget* parent)
     : QDialog(parent),
       label1_(std::make_unique<QLabel>(
-          QStringLiteral("An Excel instance (if available) will open. "), this)),
+          QStringLiteral("The ticked plots are written to an Excel workbook (.xlsx)."),
+          this)),
       label2_(std::make_unique<QLabel>(
           QStringLiteral("Please wait until all the data has been exported to Excel."),
           this)),
       label3_(std::make_unique<QLabel>(
-          QStringLiteral("Please note that you need to save the excel file afterwards."),
+          QStringLiteral("The workbook is saved where you choose; it can be opened afterwards."),
           this)),
       group_(std::make_unique<QGroupBox>(QStringLiteral("Available Plots"), this)),
       list_(std::make_unique<QListWidget>(group_.get())),
@@ -80,9 +83,15 @@ TDlgExport::TDlgExport(QWidget* parent)
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(QStringLiteral("Excel Workbook (*.xlsx)"));
     dialog.setDefaultSuffix(QStringLiteral("xlsx"));
+    if (!ProposedName.isEmpty()) dialog.selectFile(ProposedName);
     return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
                ? dialog.selectedFiles().constFirst()
                : QString();
+  };
+  OfferToOpen = [this](const QString& message) {
+    return QMessageBox::question(this, windowTitle(), message,
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::Yes) == QMessageBox::Yes;
   };
   OpenFile = [this](const QString& path) {
     // Reported to the main window: the dialog may be closed by then.
@@ -163,9 +172,11 @@ void TDlgExport::Button3Click() {
     ShowInformation(this, "The Excel file could not be written.\n" + error);
     return;
   }
-  if (OpenFile) OpenFile(path);
-  ShowInformation(this,
-                  "Export to Excel Completed\nPlease note that you need to save the excel file");
+  // The workbook is complete on disk; opening it is the user's choice.
+  const QString message = QStringLiteral("Export to Excel Completed\nThe workbook was written to\n") +
+                          QDir::toNativeSeparators(path) +
+                          QStringLiteral("\nDo you want to open it now?");
+  if (OfferToOpen && OfferToOpen(message) && OpenFile) OpenFile(path);
 }
 
 }  // namespace kestra

@@ -1,5 +1,5 @@
 // "Export to Excel": the user ticks result graphs and writes them to a
-// workbook, which then opens in the spreadsheet program.
+// workbook, which the user may then open in the spreadsheet program.
 #pragma once
 
 #include <QDialog>
@@ -41,6 +41,10 @@ class TDlgExport : public QDialog {
   // written file. Both replaceable so that tests never block.
   std::function<QString()> ChooseFileName;
   std::function<bool(const QString& path)> OpenFile;
+  // Asked once the workbook is written: true opens it. Replaceable too.
+  std::function<bool(const QString& message)> OfferToOpen;
+  // The name the save dialog proposes (the project's name with ".xlsx").
+  QString ProposedName;
 
   QListWidget* CheckListBoxPlots() const { return list_.get(); }
   QPushButton* Button1() const { return select_all_.get(); }

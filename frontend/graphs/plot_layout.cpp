@@ -169,18 +169,25 @@ PrintedLegend PrintedLegendBox(const PixelRect& output, int window_width,
                                int widest_text, int text_height, int entries,
                                int dpi_x, int dpi_y) {
   PrintedLegend legend;
-  const int left =
+  int left =
       output.Left + (window_width > 0
                          ? Scaled(output.Width(), legend_pos.X, window_width)
                          : 0);
-  const int top =
+  int top =
       output.Top + (window_height > 0
                         ? Scaled(output.Height(), legend_pos.Y, window_height)
                         : 0);
   const int gap = dpi_y / 32;
   const int n = std::max(entries, 0);
-  legend.box = {left, top, left + widest_text + dpi_x * 3 / 16,
-                top + n * (text_height + gap) + gap};
+  const int width = widest_text + dpi_x * 3 / 16;
+  const int height = n * (text_height + gap) + gap;
+  // The text is larger against the picture than on screen: the box moves
+  // back inside the picture rather than lose its right or bottom part.
+  // The border's pen reaches past the box's right and bottom edges.
+  const int pen = dpi_x / 96 + 1;
+  left = std::max(output.Left, std::min(left, output.Right - pen - width));
+  top = std::max(output.Top, std::min(top, output.Bottom - pen - height));
+  legend.box = {left, top, left + width, top + height};
   legend.marker_x = left + dpi_x / 16;
   legend.text_x = legend.marker_x + dpi_x / 16;
   for (int k = 0; k < n; ++k) {

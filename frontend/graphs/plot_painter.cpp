@@ -142,7 +142,9 @@ void DrawTicks(QPainter& p, const TGraphPlot& plot, const PlotTarget& t,
   const std::vector<TickMark> ys = TickMarksY(map, panel, ComputeTicks(range.Y, ny));
   const int mark_x = t.dpi_y / 16, mark_y = t.dpi_x / 16;
 
-  QPen grid(Qt::black, 1, Qt::DotLine);
+  // As thick and as far apart as on screen: at a printer's resolution a
+  // one-pixel dotted line runs together into a solid one.
+  QPen grid(Qt::black, std::max(1, (t.dpi_x + 48) / 96), Qt::DotLine);
   p.setPen(grid);
   for (const TickMark& m : xs) {
     if (m.Major) p.drawLine(m.Pixel, panel.Top, m.Pixel, panel.Bottom);

@@ -108,6 +108,9 @@ TMainForm::TMainForm(QWidget* parent)
   mdi_->setObjectName(QStringLiteral("ClientArea"));
   mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  // Each window opens at its own size, also beside a maximised one: a
+  // four-column table is not stretched across the screen.
+  mdi_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
   setCentralWidget(mdi_);
   setAcceptDrops(true);
   setWindowIcon(ToolIcon(QStringLiteral("profile")));
@@ -306,7 +309,7 @@ void TMainForm::createActions() {
     Connect(item, [this, code] {
       Data().SetUnits(code);
       project_->SetModified(true);
-      if (dialogs_) dialogs_->RedisplayUnits();
+      RefreshChildren();
     });
     ++code;
   }
@@ -1183,9 +1186,7 @@ void TMainForm::UpdateCaption() {
 }
 
 void TMainForm::AfterProjectChange() {
-  if (dialogs_) dialogs_->ReloadAll();
-  // An open 3D view draws the new project.
-  Handled(QStringLiteral("View3DRefresh"));
+  RefreshChildren();
   SetLongTermMode();
   UpdateStageState();
   UpdateToolbar();
@@ -1207,7 +1208,17 @@ void TMainForm::SwitchToStage(int stage) {
   }
   const TProgramData& d = Data();
   if (stage >= 1 && stage <= d.StageCount) project_->SwitchToStage(stage);
+  RefreshChildren();
   UpdateStageState();
+}
+
+// Open dialogs and table windows show the model as it is now, not as it
+// was when they were last activated.
+void TMainForm::RefreshChildren() {
+  if (dialogs_) dialogs_->ReloadAll();
+  table_windows_.RefreshAll();
+  // An open 3D view draws the new project.
+  Handled(QStringLiteral("View3DRefresh"));
 }
 
 // ---------------------------------------------------------------------------

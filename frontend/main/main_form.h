@@ -149,6 +149,7 @@ class TMainForm : public QMainWindow {
   void UpdateStageState();
   void UpdateCaption();
   void AfterProjectChange();
+  void RefreshChildren();
   // Plot data of the current file into the graphs, when the file exists.
   void LoadPlotData(bool show_errors);
   bool PlotAvailable() const;

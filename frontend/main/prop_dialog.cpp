@@ -1,5 +1,7 @@
 #include "prop_dialog.h"
 
+#include <exception>
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -51,6 +53,14 @@ TDlgProp::TDlgProp(TDialogHost host, QWidget* parent)
   grid->addWidget(xln_hint_.get(), row++, 0);
   MakeField(slope_, this, "deSlope", "Deflection Closure Tolerance", "L");
   add(slope_);
+  // Read only: the product of the two fields above, in the unit of depths.
+  MakeField(length_, this, "deWallLength", "Wall Length, NINC x HINC", "L2");
+  length_.edit->setReadOnly(true);
+  length_.edit->setFocusPolicy(Qt::NoFocus);
+  add(length_);
+  for (TDataEdit* field : {ni_.edit.get(), xgs_.edit.get()}) {
+    connect(field, &QLineEdit::textChanged, this, &TDlgProp::ShowWallLength);
+  }
   grid->setRowStretch(row, 1);
 
   Bind(*ni_.edit, [this] { return Extended(Data().IncrementCount); },
@@ -66,6 +76,21 @@ TDlgProp::TDlgProp(TDialogHost host, QWidget* parent)
 }
 
 TDlgProp::~TDlgProp() = default;
+
+void TDlgProp::LoadValues() {
+  length_.edit->SetUnits(Data().Units);
+  ShowWallLength();
+}
+
+void TDlgProp::ShowWallLength() {
+  try {
+    const Extended length = ni_.edit->Number() * xgs_.edit->Number();
+    length_.edit->SetNumber(ShownDepth(length, length_.edit->Units()));
+  } catch (const std::exception&) {
+    // Shown again once both fields hold numbers.
+    length_.edit->clear();
+  }
+}
 
 void TDlgProp::btnSectClick() {
   if (Host().show_table) Host().show_table(Project().Tables().PileSect);

@@ -24,10 +24,17 @@ class TDlgProp : public TInputDialog {
   TDataEdit* deXLN() const { return xln_.edit.get(); }
   TDataEdit* deSlope() const { return slope_.edit.get(); }
   QPushButton* btnSect() const { return btn_sect_.get(); }
+  // NINC x HINC, read only, follows the two fields as they are typed.
+  TDataEdit* deWallLength() const { return length_.edit.get(); }
 
   void btnSectClick();
 
+ protected:
+  void LoadValues() override;
+
  private:
+  void ShowWallLength();
+
   TFieldRow ni_;
   std::unique_ptr<QLabel> stiffness_label_;
   std::unique_ptr<QPushButton> btn_sect_;
@@ -36,6 +43,7 @@ class TDlgProp : public TInputDialog {
   TFieldRow xln_;
   std::unique_ptr<QLabel> xln_hint_;
   TFieldRow slope_;
+  TFieldRow length_;
 };
 
 }  // namespace kestra

@@ -5,6 +5,7 @@
 #include "input_tables.h"
 #include "number_text.h"
 #include "program_data.h"
+#include "units.h"
 
 namespace kestra {
 namespace {
@@ -81,12 +82,34 @@ std::optional<std::string> DepthMessage(const TProgramData& data) {
          unit + "\nPlease check Soil Layer Data and/or Wall Properties Windows";
 }
 
+// A new project has both widths 0: the generated pressures and p-y curves
+// would then be zero, which the user did not mean.
+std::optional<std::string> WidthMessage(const TProgramData& data) {
+  const std::string unit = " " + FieldUnitLabel("L", data.Units);
+  const bool pressure_generated = data.PressureDistribution > 1;
+  if ((pressure_generated || data.ApplyTiebacks) && !(data.WidthActive > 0)) {
+    return "Width for Active Earth Press. Calculation, Wa: " +
+           Real(data.WidthActive) + unit + "\nshould be greater than 0 " +
+           (pressure_generated ? "to generate the earth pressure"
+                               : "to share the tieback loads") +
+           ".\nPlease check on Wall Configuration Window";
+  }
+  if (data.GeneratePYCurves == 1 && !(data.WidthPY > 0)) {
+    return "Width for Generating p-y Soil Resistance, Wp: " +
+           Real(data.WidthPY) + unit +
+           "\nshould be greater than 0 to generate the p-y curves." +
+           "\nPlease check on Wall Configuration Window";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> ValidateInputMessage(const TProgramData& data) {
   if (auto message = StiffnessMessage(data)) return message;
   if (auto message = SlopeMessage(data)) return message;
-  return DepthMessage(data);
+  if (auto message = DepthMessage(data)) return message;
+  return WidthMessage(data);
 }
 
 }  // namespace kestra

@@ -1,5 +1,6 @@
 // Export of the graphs to a spreadsheet workbook.
 #include <QAction>
+#include <QFileInfo>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,10 @@ void TMainForm::WireExport() {
       plots.push_back({&(graphs_.*graph), action && action->isEnabled()});
     }
     TDlgExport dialog(this);
+    // Beside the project, named after it.
+    const QFileInfo project(QString::fromStdString(Data().FileName));
+    dialog.ProposedName = project.absolutePath() + QLatin1Char('/') +
+                          project.completeBaseName() + QStringLiteral(".xlsx");
     dialog.FormActivate(std::move(plots));
     dialog.exec();
   });

@@ -135,7 +135,12 @@ void TMainForm::WireView3D() {
       QMdiSubWindow* sub = mdi_->addSubWindow(block);
       sub->setAttribute(Qt::WA_DeleteOnClose);
       sub->setWindowIcon(windowIcon());
-      sub->resize(block->size());
+      // Inside the work area, at its top left, as large as the area allows
+      // with room for the Deformed Shape dialog beside it.
+      const QSize area = mdi_->viewport()->size();
+      const QSize wanted = block->size().expandedTo(area * 3 / 4);
+      sub->resize(wanted.boundedTo(area).expandedTo(QSize(320, 240)));
+      sub->move(0, 0);
       view3d_ = block;
     }
     ShowView3DControls(true);

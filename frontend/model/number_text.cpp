@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace kestra {
 namespace {
@@ -99,6 +100,25 @@ std::string FormatEntry(Extended value) {
     if (!std::isfinite(value) || ReadsBackAs(text, value)) return text;
   }
   return FormatWith(value, 21, 'E');
+}
+
+std::string FormatShortest(Extended value) {
+  if (!std::isfinite(value)) return NonFinite(value);
+  if (value == 0) return "0";
+  std::array<char, 64> buffer{};
+  std::to_chars_result shortest;
+  const Extended magnitude = std::fabs(value);
+  const bool in_double_range = magnitude <= std::numeric_limits<double>::max() &&
+                               magnitude >= std::numeric_limits<double>::min();
+  if (in_double_range) {
+    shortest = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+                             static_cast<double>(value),
+                             std::chars_format::scientific);
+  } else {
+    shortest = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+                             value, std::chars_format::scientific);
+  }
+  return Compose(Decompose(buffer.data(), shortest.ptr), 18, 'E');
 }
 
 std::string FormatExact(Extended value) {

@@ -18,10 +18,17 @@ using Extended = long double;
 // put back into an expression). Trailing zeros are dropped.
 std::string FormatGeneral(Extended value, int digits);
 
-// The 18-digit general format of typed values. Where 18 digits do not read
-// back to the same value, more digits are used, so that a value written
-// into a field and read again compares equal to itself.
+// The 18-digit general format, used for the limits named in messages.
+// Where 18 digits do not read back to the same value, more digits are used.
 std::string FormatEntry(Extended value);
+
+// Shortest text that reads back to the same number, for showing stored
+// values in fields and cells: the number as a double, the precision of the
+// files and of the engine. The extended digits below it are arithmetic
+// noise (0.2 read from a file would show as 0.2000000000000000111, and a
+// value scaled on reading as 1500.0000000000000312). Values outside the
+// double range keep their extended digits. Notation as FormatEntry.
+std::string FormatShortest(Extended value);
 
 // Shortest text that reads back to exactly `value`, in the same notation
 // rules (lower-case "e", no "+"). Used for intermediate results.

@@ -32,7 +32,19 @@ void TDataEditModel::SetNumber(Extended value) {
   if (!loading_ || !std::isfinite(value)) {
     value = std::clamp(value, min_, max_);
   }
-  text_ = FormatEntry(value);
+  text_ = ShownText(value);
+}
+
+// The shortest text, unless reading it back would cross a limit (a value
+// set to a limit must pass the next check): then every extended digit.
+std::string TDataEditModel::ShownText(Extended value) const {
+  std::string text = FormatShortest(value);
+  const DecimalResult back = ParseDecimal(text);
+  if (back.status != DecimalStatus::kOk || back.value < min_ ||
+      !(back.value <= max_)) {
+    text = FormatEntry(value);
+  }
+  return text;
 }
 
 void TDataEditModel::SetMinVal(Extended value) {
@@ -129,7 +141,7 @@ EntryCheck TDataEditModel::CheckEntry() {
     check.message = "Entry must be less than or equal to " + FormatEntry(max_);
     return check;
   }
-  text_ = FormatEntry(value);
+  text_ = ShownText(value);
   entry_valid_ = true;
   return check;
 }

@@ -1,5 +1,5 @@
 // The value logic of the numeric dialog field TDataEdit, without the widget:
-// limits, integer-only values, clamping, the 18-digit text form, the label
+// limits, integer-only values, clamping, the shortest text form, the label
 // text and the exit check with its messages. The widget wraps one of these,
 // shows the messages in an information box and keeps the focus while
 // EntryValid() is false.
@@ -47,7 +47,7 @@ class TDataEditModel {
   Extended Number() const;
   // The same without throwing.
   std::optional<Extended> TryNumber() const;
-  // Clamped into MinVal..MaxVal (unless loading), then shown in the 18-digit
+  // Clamped into MinVal..MaxVal (unless loading), then shown in the shortest
   // general format.
   void SetNumber(Extended value);
 
@@ -78,6 +78,11 @@ class TDataEditModel {
   // that was crossed; EntryValid() stays false either way.
   EntryCheck CheckEntry();
   bool EntryValid() const { return entry_valid_; }
+
+ private:
+  std::string ShownText(Extended value) const;
+
+ public:
 
   // Typing one of + - / * ^ = % ! over a fully selected text extends the
   // value (Enter followed by *2 doubles it) instead of replacing it.

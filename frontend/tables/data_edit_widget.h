@@ -23,7 +23,7 @@ class TDataEdit : public QLineEdit {
   TDataEdit& operator=(const TDataEdit&) = delete;
 
   // Reading evaluates the text (throws EAssignError); writing clamps into
-  // MinVal..MaxVal and shows the 18-digit form.
+  // MinVal..MaxVal and shows its shortest form.
   Extended Number() const { return model_.Number(); }
   void SetNumber(Extended value);
 

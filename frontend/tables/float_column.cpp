@@ -19,7 +19,7 @@ std::unique_ptr<TColumn> TFloatColumn::CloneDefinition() const {
 }
 
 std::string TFloatColumn::Text(int row) const {
-  return FormatGeneral(Value(row), 8);
+  return FormatShortest(Value(row));
 }
 
 void TFloatColumn::SetText(int row, std::string_view text, bool) {

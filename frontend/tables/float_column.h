@@ -22,7 +22,7 @@ class TFloatColumn : public TValueColumn<Extended> {
   // The last header line carries the unit: "%s (%s)  ".
   std::string HeaderLine(size_t line, int units) const override;
   std::unique_ptr<TColumn> CloneDefinition() const override;
-  // General format with 8 significant digits.
+  // Shortest text that reads back to the stored number.
   std::string Text(int row) const override;
   void SetText(int row, std::string_view text, bool editor_open) override;
   std::optional<Extended> Float(int row) const override { return Value(row); }

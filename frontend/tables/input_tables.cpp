@@ -225,6 +225,11 @@ InputTables::InputTables() {
       "* krm is a strain constant that seve to establish the overall "
       "stiffness of the curves");
 
+  for (TGridTable* layer :
+       {&TblClay1, &TblSand1, &TblSilt1, &TblRock1, &TblRock2}) {
+    layer->SetRowLabels({"Top of Layer", "Bottom of Layer"});
+  }
+
   Define(PYCurves2, 37, "Sets of Ext. p-y Curves", 2, 30);
   Int(PYCurves2, {"Node # "}, 0, kIntMin, kIntMax);
   Flex(PYCurves2, {"Curve Sets"}, {38});

@@ -331,6 +331,7 @@ void TGridTable::CopyDefinitionTo(TGridTable& copy) const {
   copy.comments_ = comments_;
   copy.top_left_ = top_left_;
   copy.help_picture_ = help_picture_;
+  copy.row_labels_ = row_labels_;
   copy.min_rows_ = min_rows_;
   copy.max_rows_ = max_rows_;
   copy.row_group_ = row_group_;

@@ -43,6 +43,12 @@ class TGridTable {
   const std::string& TopLeft() const { return top_left_; }
   void SetTopLeft(std::string text) { top_left_ = std::move(text); }
   // Name of the help picture; the window layer supplies the image.
+  // Texts of the row headers in place of the row numbers (a soil layer's
+  // parameters: top and bottom of the layer); rows beyond them are numbered.
+  const std::vector<std::string>& RowLabels() const { return row_labels_; }
+  void SetRowLabels(std::vector<std::string> labels) {
+    row_labels_ = std::move(labels);
+  }
   const std::string& HelpPicture() const { return help_picture_; }
   void SetHelpPicture(std::string name) { help_picture_ = std::move(name); }
   int MinRows() const { return min_rows_; }
@@ -163,6 +169,7 @@ class TGridTable {
   std::string comments_;
   std::string top_left_;
   std::string help_picture_;
+  std::vector<std::string> row_labels_;
   int min_rows_ = 1;
   int max_rows_ = 0;
   int row_group_ = 1;

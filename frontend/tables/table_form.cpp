@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QAbstractItemView>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -75,17 +77,64 @@ class CellDelegate : public QStyledItemDelegate {
         on_enter_(std::move(on_enter)),
         on_key_(std::move(on_key)) {}
 
+  // The names of a choice column's values, shown in a drop-down; empty for
+  // other columns.
+  std::function<QStringList(const QModelIndex&)> choices_of;
+
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override {
+    const QStringList choices = choices_of ? choices_of(index) : QStringList();
+    if (!choices.isEmpty()) {
+      // The cell still takes a typed number; the list offers the names, and
+      // choosing one puts its number into the cell.
+      auto* combo = new QComboBox(parent);
+      combo->setObjectName(QStringLiteral("ChoiceEditor"));
+      combo->setEditable(true);
+      combo->setInsertPolicy(QComboBox::NoInsert);
+      combo->setCompleter(nullptr);
+      combo->setFrame(false);
+      for (int i = 0; i < choices.size(); ++i) {
+        combo->addItem(QStringLiteral("%1: %2").arg(i + 1).arg(choices[i]), i + 1);
+      }
+      combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) +
+                                     combo->view()->frameWidth() * 2);
+      QLineEdit* line = combo->lineEdit();
+      connect(combo, &QComboBox::activated, line, [combo, line](int item) {
+        line->setText(QString::number(combo->itemData(item).toInt()));
+        line->selectAll();
+      });
+      editor_ = line;
+      editor_index_ = index;
+      return combo;
+    }
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     editor_ = qobject_cast<QLineEdit*>(editor);
     editor_index_ = index;
     return editor;
   }
 
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+      combo->lineEdit()->setText(index.data(Qt::EditRole).toString());
+      return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+  }
+
+  void setModelData(QWidget* editor, QAbstractItemModel* model,
+                    const QModelIndex& index) const override {
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+      model->setData(index, combo->lineEdit()->text(), Qt::EditRole);
+      return;
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
+  }
+
   void destroyEditor(QWidget* editor,
                      const QModelIndex& index) const override {
-    if (editor == editor_) editor_ = nullptr;
+    if (editor == editor_ || (editor_ && editor->isAncestorOf(editor_))) {
+      editor_ = nullptr;
+    }
     QStyledItemDelegate::destroyEditor(editor, index);
   }
 
@@ -209,6 +258,16 @@ TTableForm::TTableForm(TGridTable& table, TTableWindows& windows,
   delegate_ = new CellDelegate(
       grid_.get(), [this] { GridEnter(); },
       [this](const QKeyEvent& event) { GridKey(event); });
+  delegate_->choices_of = [this](const QModelIndex& index) {
+    QStringList names;
+    const int col = TableColumn(index.column());
+    if (!table_ || col < 0) return names;
+    if (const auto* choice =
+            dynamic_cast<const TEnumColumn*>(&table_->Column(col))) {
+      for (const std::string& name : choice->Choices()) names << ToQt(name);
+    }
+    return names;
+  };
   grid_->setItemDelegate(delegate_);
   QItemSelectionModel* plain = grid_->selectionModel();
   grid_->setSelectionModel(new GuardedSelection(
@@ -270,8 +329,12 @@ void TTableForm::Attach() {
   table.SetEditorOpen(true);
   RefreshTitle();
 
-  const int width = grid_->verticalHeader()->fontMetrics().horizontalAdvance(
+  int width = grid_->verticalHeader()->fontMetrics().horizontalAdvance(
       ToQt(table.TopLeft() + "  "));
+  for (const std::string& label : table.RowLabels()) {
+    width = std::max(width, grid_->verticalHeader()->fontMetrics().horizontalAdvance(
+                                ToQt(label + "  ")));
+  }
   grid_->verticalHeader()->setFixedWidth(std::max(
       {width, logicalDpiX() / 3,
        grid_->verticalHeader()->fontMetrics().horizontalAdvance(
@@ -422,8 +485,12 @@ void TTableForm::Refresh() {
 
   const int group = std::max(table.RowGroup(), 1);
   for (int row = 0; row < rows; ++row) {
+    const auto& labels = table.RowLabels();
     grid_->setVerticalHeaderItem(
-        row, new QTableWidgetItem(QString::number(row / group + 1)));
+        row, new QTableWidgetItem(
+                 static_cast<size_t>(row) < labels.size()
+                     ? ToQt(labels[static_cast<size_t>(row)])
+                     : QString::number(row / group + 1)));
     for (int g = 0; g < columns; ++g) {
       const int col = visible_cols_[static_cast<size_t>(g)];
       QTableWidgetItem* item = grid_->item(row, g);
@@ -535,12 +602,14 @@ bool TTableForm::Commit(bool report) {
     typed = item->text();
   }
   const std::string text = typed.toStdString();
-  // Re-reading the shown text form (8 digits) would round the stored value.
+  // An untouched cell is not evaluated again.
   if (text != table_->CellText(col, row)) {
     try {
       table_->SetCellText(col, row, text);
     } catch (const EAssignError& error) {
       if (report) Report(error.what());
+      // Selected, so that typing replaces the rejected text.
+      if (QLineEdit* editor = delegate_->EditorOn(current)) editor->selectAll();
       return false;
     }
   }
@@ -558,6 +627,7 @@ bool TTableForm::MayLeaveCell(int /*grid_row*/, int grid_col) {
   const QModelIndex current = grid_->currentIndex();
   if (!delegate_->EditorOn(current) && grid_->isVisible()) {
     grid_->edit(current);
+    if (QLineEdit* editor = delegate_->EditorOn(current)) editor->selectAll();
   }
   return false;
 }
@@ -861,6 +931,12 @@ void TTableWindows::CloseAll() {
   auto forms = std::move(forms_);
   forms_.clear();
   for (auto& [table, form] : forms) delete form.data();
+}
+
+void TTableWindows::RefreshAll() {
+  for (auto& [table, form] : forms_) {
+    if (form) form->Refresh();
+  }
 }
 
 void TTableWindows::Forget(const TTableForm& form) {

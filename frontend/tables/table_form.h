@@ -76,6 +76,10 @@ class TTableForm : public QWidget {
   // commit failed or the cell cannot be selected.
   bool MoveTo(int col, int row);
 
+  // Shows the table anew (its values changed behind the window's back: a
+  // stage switch, a file read, a unit switch).
+  void Refresh();
+
   void BtnAddClick();
   void BtnInsClick();
   void BtnDelClick();
@@ -104,7 +108,6 @@ class TTableForm : public QWidget {
   // A key pressed or released in the grid or its cell editor.
   virtual void GridKey(const QKeyEvent& /*event*/) {}
 
-  void Refresh();
   void Report(const std::string& message);
   // Rows were added by other means than the row buttons: as there, a window
   // that showed all `rows_before` rows grows to show the new ones.
@@ -180,6 +183,8 @@ class TTableWindows {
   // off); the table and its data remain.
   void Close(const TGridTable& table);
   void CloseAll();
+  // Every open window shows its table anew.
+  void RefreshAll();
 
  private:
   friend class TTableForm;

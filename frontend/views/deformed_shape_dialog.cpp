@@ -1,6 +1,8 @@
 // The deformed-shape dialog of the 3D view.
 #include "deformed_shape_dialog.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -35,11 +37,29 @@ namespace {
 std::string FactorText(long double factor) { return FormatGeneral(factor, 15); }
 }  // namespace
 
+QPoint DeformedShapePlace(const QRect& view, const QSize& dialog,
+                          const QRect& screen) {
+  constexpr int kGap = 8;
+  int x = view.right() + 1 + kGap;
+  if (x + dialog.width() > screen.right() + 1) {
+    x = view.left() - kGap - dialog.width();
+    if (x < screen.left()) x = view.right() + 1 - kGap - dialog.width();
+  }
+  x = std::clamp(x, screen.left(),
+                 std::max(screen.left(), screen.right() + 1 - dialog.width()));
+  const int y = std::clamp(
+      view.top(), screen.top(),
+      std::max(screen.top(), screen.bottom() + 1 - dialog.height()));
+  return {x, y};
+}
+
 TDlgDeformedShape::TDlgDeformedShape(view3d::SceneOptions& options,
                                      std::function<void()> redraw,
                                      QWidget* parent)
     : QWidget(parent), options_(options), redraw_(std::move(redraw)) {
-  setWindowFlag(Qt::Window);
+  // A tool window: it stays above the main window, also while the view
+  // under it is clicked.
+  setWindowFlag(Qt::Tool);
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle("Deformed Shape");
 

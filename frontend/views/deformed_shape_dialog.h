@@ -3,6 +3,9 @@
 // deflections.
 #pragma once
 
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QWidget>
 #include <functional>
 
@@ -17,6 +20,13 @@ class QPushButton;
 class QSpinBox;
 
 namespace kestra {
+
+// Where the dialog (frame size `dialog`) opens beside a view whose frame
+// covers `view` (both in screen pixels), on a screen whose free area is
+// `screen`: right of the view, else left of it, else over the view's top
+// right corner; always whole on the screen, title bar included.
+QPoint DeformedShapePlace(const QRect& view, const QSize& dialog,
+                          const QRect& screen);
 
 class TDlgDeformedShape : public QWidget {
   Q_OBJECT

@@ -9,6 +9,8 @@
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QStyle>
+#include <QScreen>
 #include <QPrinter>
 #include <QRubberBand>
 #include <QToolBar>
@@ -325,6 +327,18 @@ void TDlgBlock::DeformedShapeWindow() {
         },
         this);
     deformed_->Closed = [this] { deformed_ = nullptr; };
+    deformed_->FormActivate();
+    deformed_->adjustSize();
+    // Beside the view: its frame in the work area, or the view itself.
+    QWidget* frame = parentWidget() ? parentWidget() : this;
+    const QRect view(frame->mapToGlobal(QPoint(0, 0)), frame->size());
+    const QScreen* shown_on = screen();
+    const QRect free = shown_on ? shown_on->availableGeometry() : view;
+    // move() places the window manager's frame; its title bar and borders
+    // are not known before the first showing, so they are guessed.
+    const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const QSize outer = deformed_->size() + QSize(8, title + 8);
+    deformed_->move(DeformedShapePlace(view, outer, free));
   }
   deformed_->FormActivate();
   deformed_->show();

@@ -147,3 +147,36 @@ TEST_F(DeformedShapeDialog, CloseTellsTheViewOnceAndFreesTheDialog) {
 
 }  // namespace
 }  // namespace kestra
+
+namespace kestra {
+namespace {
+
+// Beside the view where the screen has room, else over its edge; never
+// off the screen, title bar included.
+TEST(DeformedShapePlace, BesideTheViewAndWholeOnTheScreen) {
+  const QRect screen(0, 0, 1920, 1080);
+  const QSize dialog(300, 200);
+  struct Row {
+    const char* name;
+    QRect view;
+    QPoint want;
+  };
+  // clang-format off
+  const Row rows[] = {
+      {"room on the right",   QRect(100, 150, 800, 600),   QPoint(908, 150)},
+      {"room on the left",    QRect(1000, 150, 900, 600),  QPoint(692, 150)},
+      {"no room either side", QRect(50, 150, 1820, 600),   QPoint(1562, 150)},
+      {"view above the top",  QRect(100, -40, 800, 600),   QPoint(908, 0)},
+      {"view low down",       QRect(100, 1000, 800, 600),  QPoint(908, 880)},
+  };
+  // clang-format on
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const QPoint got = DeformedShapePlace(r.view, dialog, screen);
+    EXPECT_EQ(got, r.want) << got.x() << "," << got.y();
+    EXPECT_TRUE(screen.contains(QRect(got, dialog)));
+  }
+}
+
+}  // namespace
+}  // namespace kestra

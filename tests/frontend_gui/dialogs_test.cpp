@@ -119,6 +119,50 @@ TEST_F(InputDialogs, UntouchedValuesAreNotRoundedThroughTheirShownUnit) {
   EXPECT_FALSE(project.Modified());
 }
 
+// Values read from a file are doubles: they show as they were typed there.
+TEST_F(InputDialogs, FileValuesShowWithoutBinaryNoise) {
+  Data().ClosureTolerance = static_cast<double>(0.00001);
+  Data().IncrementLength = static_cast<double>(0.2);
+  TDlgProp prop(host);
+  prop.FormActivate();
+  EXPECT_EQ(prop.deSlope()->text(), "0.00001");
+  EXPECT_EQ(prop.deXGS()->text(), "0.2");
+  // Shown, not typed: leaving the dialog changes nothing.
+  ASSERT_TRUE(prop.FormDeactivate());
+  EXPECT_EQ(Data().IncrementLength, static_cast<double>(0.2));
+  EXPECT_FALSE(project.Modified());
+}
+
+// NINC x HINC in the unit of depths, read only, following both fields as
+// they are typed.
+TEST_F(InputDialogs, WallLengthFollowsIncrementsAndTheirLength) {
+  Data().IncrementCount = 80;
+  Data().IncrementLength = 6;
+  TDlgProp prop(host);
+  prop.FormActivate();
+  TDataEdit* length = prop.deWallLength();
+  EXPECT_EQ(length->text(), "40");
+  EXPECT_EQ(length->EditLabel()->text(), "Wall Length, NINC x HINC (ft)");
+  EXPECT_TRUE(length->isReadOnly());
+  EXPECT_EQ(length->focusPolicy(), Qt::NoFocus);
+  prop.show();
+  Type(*prop.deNI(), "100");
+  EXPECT_EQ(length->text(), "50");
+  Type(*prop.deXGS(), "3*4");
+  EXPECT_EQ(length->text(), "100");
+  Type(*prop.deXGS(), "x");
+  EXPECT_EQ(length->text(), "");
+  Type(*prop.deXGS(), "6");
+  ASSERT_TRUE(prop.FormDeactivate());
+  EXPECT_EQ(Data().IncrementCount, 100);
+
+  Data().SetUnits(kSIUnits);
+  Data().IncrementLength = 0.25L;
+  prop.FormActivate();
+  EXPECT_EQ(length->text(), "25");
+  EXPECT_EQ(length->EditLabel()->text(), "Wall Length, NINC x HINC (m)");
+}
+
 TEST_F(InputDialogs, RejectedEntryKeepsTheDialogAndTheModelValue) {
   RecordedMessages recorded;
   Data().IncrementCount = 50;

@@ -69,6 +69,10 @@ class ExportDialog : public ::testing::Test {
       opened.append(path);
       return true;
     };
+    dialog.OfferToOpen = [this](const QString& message) {
+      offers.append(message);
+      return open_answer;
+    };
     dialog.FormActivate({{&graphs[0], true}, {&graphs[1], false}, {&graphs[2], true}});
   }
 
@@ -84,6 +88,8 @@ class ExportDialog : public ::testing::Test {
   QString answer;
   int choices = 0;
   QStringList opened;
+  QStringList offers;
+  bool open_answer = true;
   RecordedMessages recorded;
 };
 
@@ -91,9 +97,10 @@ TEST_F(ExportDialog, TextsAndNames) {
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Export to Excel"));
   QStringList labels;
   for (const QLabel* label : dialog.findChildren<QLabel*>()) labels.append(label->text());
-  EXPECT_EQ(labels, QStringList({"An Excel instance (if available) will open. ",
-                                 "Please wait until all the data has been exported to Excel.",
-                                 "Please note that you need to save the excel file afterwards."}));
+  EXPECT_EQ(labels,
+            QStringList({"The ticked plots are written to an Excel workbook (.xlsx).",
+                         "Please wait until all the data has been exported to Excel.",
+                         "The workbook is saved where you choose; it can be opened afterwards."}));
   EXPECT_EQ(dialog.CheckListBoxPlots()->objectName(), QStringLiteral("CheckListBoxPlots"));
   const std::pair<QPushButton*, const char*> buttons[] = {
       {dialog.Button1(), "Select All"},
@@ -143,11 +150,18 @@ TEST_F(ExportDialog, GenerateWritesAndOpensTheWorkbook) {
 
   dialog.CheckListBoxPlots()->item(0)->setCheckState(Qt::Unchecked);
   answer = dir.filePath(QStringLiteral("plots.xlsx"));
+  // Declined: written, said where, not opened.
+  open_answer = false;
+  dialog.Button3()->click();
+  EXPECT_TRUE(opened.isEmpty());
+  open_answer = true;
   dialog.Button3()->click();
   EXPECT_EQ(opened, QStringList{answer});
-  EXPECT_EQ(recorded.messages, std::vector<std::string>{
-                                   "Export to Excel Completed\n"
-                                   "Please note that you need to save the excel file"});
+  const QString offer = QStringLiteral("Export to Excel Completed\nThe workbook was written to\n") +
+                        QDir::toNativeSeparators(answer) +
+                        QStringLiteral("\nDo you want to open it now?");
+  EXPECT_EQ(offers, QStringList({offer, offer}));
+  EXPECT_TRUE(recorded.messages.empty());
   std::ifstream in(answer.toStdString(), std::ios::binary);
   std::vector<ZipPart> parts;
   std::string error;

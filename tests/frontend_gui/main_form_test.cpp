@@ -3,6 +3,10 @@
 #include "input_dialog.h"
 #include "main_form.h"
 #include "prop_dialog.h"
+#include "input_tables.h"
+#include "number_text.h"
+#include "table_form.h"
+#include "view3d.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -254,6 +258,92 @@ TEST_F(MainForm, ThreeStagesShowFiveStageButtonsOfWhichTwoAreDisabled) {
   EXPECT_FALSE(Visible("btnStage1"));
 }
 
+// The dialog of a kind among the frame's windows.
+template <typename Dialog>
+Dialog* OpenDialog(TMainForm& form) {
+  for (QMdiSubWindow* sub : form.MdiArea()->subWindowList())
+    if (auto* dialog = qobject_cast<Dialog*>(sub->widget())) return dialog;
+  return nullptr;
+}
+
+// Open dialogs and table windows show the stage switched to, the file
+// opened and the units switched to, without being activated again.
+TEST_F(MainForm, OpenWindowsFollowStageFileAndUnits) {
+  TMainForm& f = Form();
+  f.OpenFileName(Example(QStringLiteral("three-stage-excavation.ks5d")));
+  ASSERT_EQ(f.Data().StageCount, 3);
+  f.Action(QStringLiteral("DataCSD"))->trigger();
+  f.Action(QStringLiteral("DataAxLoads"))->trigger();
+  auto* csd = OpenDialog<TdlgCSD>(f);
+  ASSERT_NE(csd, nullptr);
+  TTableForm* layers = f.TableWindows().Find(f.Tables().NewSoil);
+  ASSERT_NE(layers, nullptr);
+  const auto shown_height = [&] {
+    return QString::fromStdString(FormatShortest(ShownDepth(f.Data().FreeHeight, f.Data().Units)));
+  };
+  const auto shown_depth = [&](int row) {
+    return layers->Grid()->item(row, soil_columns::kBottomDepth)->text();
+  };
+  const auto stored_depth = [&](int row) {
+    return QString::fromStdString(
+        FormatShortest(*f.Tables().NewSoil.CellFloat(soil_columns::kBottomDepth, row)));
+  };
+  const QString stage1_height = csd->deHL()->text();
+  EXPECT_EQ(stage1_height, shown_height());
+
+  f.Action(QStringLiteral("btnStage2"))->trigger();
+  ProcessEvents();
+  ASSERT_EQ(f.Data().CurrentStage, 2);
+  EXPECT_NE(csd->deHL()->text(), stage1_height) << "stage 2 digs deeper";
+  EXPECT_EQ(csd->deHL()->text(), shown_height());
+
+  f.Action(QStringLiteral("SIUnits"))->trigger();
+  ProcessEvents();
+  EXPECT_EQ(csd->deHL()->text(), shown_height());
+  EXPECT_TRUE(csd->deHL()->EditLabel()->text().endsWith(QStringLiteral("(m)")));
+  EXPECT_EQ(shown_depth(0), stored_depth(0));
+
+  f.OpenFileName(Example(QStringLiteral("cantilever-sand.ks5d")));
+  ProcessEvents();
+  if (OpenDialog<TdlgCSD>(f) == csd) {
+    EXPECT_EQ(csd->deHL()->text(), shown_height());
+  }
+  if (TTableForm* again = f.TableWindows().Find(f.Tables().NewSoil)) {
+    layers = again;
+    EXPECT_EQ(shown_depth(0), stored_depth(0));
+  }
+}
+
+// A window opened while another is maximised opens at its own size.
+TEST_F(MainForm, NewWindowsOpenAtTheirOwnSizeBesideAMaximisedOne) {
+  TMainForm& f = Form();
+  f.resize(1000, 800);
+  f.Action(QStringLiteral("DataTitle"))->trigger();
+  QMdiSubWindow* first = f.MdiArea()->activeSubWindow();
+  ASSERT_NE(first, nullptr);
+  first->showMaximized();
+  f.Action(QStringLiteral("DataAxLoads"))->trigger();
+  ProcessEvents();
+  QMdiSubWindow* table = f.MdiArea()->activeSubWindow();
+  ASSERT_NE(table, first);
+  EXPECT_FALSE(table->isMaximized());
+}
+
+// The 3D view opens inside the work area, at its top left.
+TEST_F(MainForm, View3DOpensInsideTheWorkArea) {
+  TMainForm& f = Form();
+  f.resize(900, 700);
+  f.Action(QStringLiteral("View3D"))->trigger();
+  ProcessEvents();
+  ASSERT_NE(f.View3DWindow(), nullptr);
+  auto* sub = qobject_cast<QMdiSubWindow*>(f.View3DWindow()->parentWidget());
+  ASSERT_NE(sub, nullptr);
+  // The offscreen work area is smaller than the view's least size.
+  const QSize area = f.MdiArea()->viewport()->size();
+  EXPECT_EQ(sub->pos(), QPoint(0, 0));
+  EXPECT_EQ(sub->size(), area.expandedTo(QSize(320, 240)));
+}
+
 // The graphs are enabled by the plot data; a graph without curves stays off.
 TEST_F(MainForm, GraphicsFollowThePlotData) {
   const QString input = Example(QStringLiteral("cantilever-sand.ks5d"));
@@ -337,14 +427,6 @@ TEST_F(MainForm, DialogsOpenInsideTheFrame) {
   EXPECT_EQ(dialogs, 2);
   Form().Action(QStringLiteral("SIUnits"))->trigger();
   EXPECT_EQ(Form().Data().Units, 2);
-}
-
-// The dialog of a kind among the frame's windows.
-template <typename Dialog>
-Dialog* OpenDialog(TMainForm& form) {
-  for (QMdiSubWindow* sub : form.MdiArea()->subWindowList())
-    if (auto* dialog = qobject_cast<Dialog*>(sub->widget())) return dialog;
-  return nullptr;
 }
 
 // Types into a field or a cell as the user does.
@@ -570,6 +652,8 @@ TEST(RunChecks, FirstFailingCheckGivesItsMessage) {
   TProgramData data(tables);
   data.IncrementCount = 80;
   data.IncrementLength = 6;
+  data.WidthActive = 12;
+  data.WidthPY = 12;
   TGridTable& stiffness = tables.PileSect;
   stiffness.SetRowCount(2);
   stiffness.SetCellInteger(1, 0, 40);
@@ -608,6 +692,35 @@ TEST(RunChecks, FirstFailingCheckGivesItsMessage) {
   EXPECT_EQ(ValidateInputMessage(data).value_or(""),
             "Slope of the Backfill: 35\nis greater than friction angle, 30,\n"
             "in layer 3\nPlease check Soil Layers");
+}
+
+// A width used by the chosen options may not be 0 (a new project's value).
+TEST(RunChecks, WidthsUsedByTheOptionsMustNotBeZero) {
+  InputTables tables;
+  TProgramData data(tables);
+  data.IncrementCount = 10;
+  data.Units = 2;
+  data.GeneratePYCurves = 0;
+  data.PressureDistribution = 1;
+  EXPECT_FALSE(ValidateInputMessage(data).has_value()) << "neither used";
+  data.PressureDistribution = 2;
+  EXPECT_EQ(ValidateInputMessage(data).value_or(""),
+            "Width for Active Earth Press. Calculation, Wa: 0 m\n"
+            "should be greater than 0 to generate the earth pressure.\n"
+            "Please check on Wall Configuration Window");
+  data.PressureDistribution = 1;
+  data.ApplyTiebacks = true;
+  EXPECT_NE(ValidateInputMessage(data).value_or("").find("tieback"),
+            std::string::npos);
+  data.WidthActive = 1;
+  data.GeneratePYCurves = 1;
+  data.Units = 1;
+  EXPECT_EQ(ValidateInputMessage(data).value_or(""),
+            "Width for Generating p-y Soil Resistance, Wp: 0 in\n"
+            "should be greater than 0 to generate the p-y curves.\n"
+            "Please check on Wall Configuration Window");
+  data.WidthPY = 0.5L;
+  EXPECT_FALSE(ValidateInputMessage(data).has_value());
 }
 
 TEST(NamesFile, NamesTheFourFilesOfTheRun) {

@@ -396,7 +396,7 @@ TEST_F(TableChartForm, EqualEIDrawsInsideAFixedAxis) {
   EXPECT_DOUBLE_EQ(static_cast<double>(form.Chart1()->Scale().left.Min), 1.8e9);
   EXPECT_DOUBLE_EQ(static_cast<double>(form.Chart1()->Scale().left.Max), 2.2e9);
   // The stored values stay as typed.
-  EXPECT_EQ(section.CellText(1, 1), "2E9");
+  EXPECT_EQ(section.CellText(1, 1), "2000000000");
   // It draws without trouble.
   EXPECT_FALSE(form.grab().isNull());
 

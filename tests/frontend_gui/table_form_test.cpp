@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -283,6 +284,70 @@ TEST_F(TableForm, FlexButtonsOpenSubTablesThatFollowTheirRow) {
   EXPECT_FALSE(sub);
   EXPECT_EQ(form.FlexButton(flex, 1)->text(), "2: Sand");
   EXPECT_TRUE(recorded.messages.empty());
+}
+
+// The soil type cell offers the names; choosing one stores its number.
+TEST_F(TableForm, SoilTypeOffersTheNamesAndStoresTheNumber) {
+  TTableForm& form = Open(tables.NewSoil);
+  ASSERT_TRUE(form.MoveTo(soil_columns::kSoilType, 0));
+  if (!Editor(form)) form.Grid()->edit(form.Grid()->currentIndex());
+  QComboBox* list = nullptr;
+  for (auto* combo : form.Grid()->viewport()->findChildren<QComboBox*>()) {
+    if (combo->isVisible()) list = combo;
+  }
+  ASSERT_NE(list, nullptr);
+  QStringList names;
+  for (int i = 0; i < list->count(); ++i) names << list->itemText(i);
+  EXPECT_EQ(names, QStringList({"1: Soft Clay", "2: Stiff Clay with Free Water",
+                                "3: Stiff Clay w/o Free Water", "4: Sand",
+                                "5: Silt (c-phi soil)", "6: Strong Rock",
+                                "7: Weak Rock"}));
+  list->setCurrentIndex(3);
+  Q_EMIT list->activated(3);
+  EXPECT_EQ(Editor(form)->text(), "4");
+  ASSERT_TRUE(form.CommitCell());
+  EXPECT_EQ(tables.NewSoil.CellInteger(soil_columns::kSoilType, 0), 4);
+  EXPECT_EQ(form.FlexButton(soil_columns::kParameters, 0)->text(), "1: Sand");
+  // A typed number still works.
+  Type(form, soil_columns::kSoilType, 0, "5");
+  ASSERT_TRUE(form.CommitCell());
+  EXPECT_EQ(tables.NewSoil.CellInteger(soil_columns::kSoilType, 0), 5);
+  EXPECT_TRUE(recorded.messages.empty());
+}
+
+// A layer's parameters are given at its top and its bottom.
+TEST_F(TableForm, SoilParameterRowsAreLabelledTopAndBottom) {
+  TTableForm& form = Open(tables.NewSoil);
+  form.FlexButton(soil_columns::kParameters, 0)->click();
+  ProcessEvents();
+  TTableForm* params =
+      windows.Find(*tables.NewSoil.SubTable(soil_columns::kParameters, 0));
+  ASSERT_NE(params, nullptr);
+  QTableWidget* grid = params->Grid();
+  ASSERT_EQ(grid->rowCount(), 2);
+  EXPECT_EQ(grid->verticalHeaderItem(0)->text(), "Top of Layer");
+  EXPECT_EQ(grid->verticalHeaderItem(1)->text(), "Bottom of Layer");
+  const QFontMetrics metrics(grid->verticalHeader()->font());
+  EXPECT_GE(grid->verticalHeader()->width(),
+            metrics.horizontalAdvance(QStringLiteral("Bottom of Layer")));
+  // Other tables keep their row numbers.
+  EXPECT_EQ(form.Grid()->verticalHeaderItem(0)->text(), "1");
+}
+
+// After a rejected entry the text is selected: typing replaces it.
+TEST_F(TableForm, RejectedEntryIsSelectedSoTypingReplacesIt) {
+  TTableForm& form = Open(tables.NewSoil);
+  form.show();
+  QLineEdit* editor = Type(form, soil_columns::kBottomDepth, 0, "12x");
+  ASSERT_NE(editor, nullptr);
+  EXPECT_FALSE(form.CommitCell());
+  ASSERT_EQ(recorded.messages.size(), 1u);
+  EXPECT_EQ(editor->text(), "12x");
+  EXPECT_EQ(editor->selectedText(), "12x");
+  QTest::keyClicks(editor, "15");
+  EXPECT_EQ(editor->text(), "15");
+  ASSERT_TRUE(form.CommitCell());
+  EXPECT_EQ(tables.NewSoil.CellFloat(soil_columns::kBottomDepth, 0), 15);
 }
 
 TEST_F(TableForm, FlexCellsCannotTakeTheCursor) {

@@ -314,6 +314,12 @@ TEST_F(View3dWindow, AfterARunTheDeformedShapeDialogIsOneAndAnInvalidFactorBlock
   EXPECT_EQ(block->findChildren<TDlgDeformedShape*>().size(), 1);
   TDlgDeformedShape* dialog = block->DeformedShapeDialog();
   ASSERT_NE(dialog, nullptr);
+  // A tool window of the main window: kept above it, beside the view.
+  EXPECT_EQ(dialog->windowType(), Qt::Tool);
+  EXPECT_EQ(dialog->parentWidget()->window(), form.get());
+  const QRect free = dialog->screen()->availableGeometry();
+  EXPECT_TRUE(free.contains(QRect(dialog->pos(), dialog->size())))
+      << dialog->pos().x() << "," << dialog->pos().y();
 
   recorded.messages.clear();
   dialog->EditDefFactor()->setText(QStringLiteral("abc"));

@@ -197,6 +197,20 @@ TEST(PlotLayout, PrintedLegendBox) {
   const PrintedLegend empty = PrintedLegendBox({0, 0, 100, 100}, 0, 0, {5, 5}, 0, 10, 0, 96, 96);
   EXPECT_EQ(empty.box, (PixelRect{0, 0, 18, 3}));
   EXPECT_TRUE(empty.line_top.empty());
+
+  // A legend near the window's right and bottom edges, larger against the
+  // picture than on screen, moves back inside the picture whole (pen of
+  // 3 pixels at 200 dpi).
+  const PrintedLegend corner =
+      PrintedLegendBox({0, 0, 1000, 800}, 500, 400, {450, 380}, 300, 40, 3, 200, 200);
+  EXPECT_EQ(corner.box, (PixelRect{1000 - 3 - 337, 800 - 3 - 144, 1000 - 3, 800 - 3}))
+      << Str(corner.box);
+  EXPECT_EQ(corner.line_top.front(), corner.box.Top + 6);
+  // Larger than the picture: kept at its top left corner.
+  const PrintedLegend huge =
+      PrintedLegendBox({10, 10, 200, 100}, 500, 400, {450, 380}, 300, 40, 3, 200, 200);
+  EXPECT_EQ(huge.box.Left, 10);
+  EXPECT_EQ(huge.box.Top, 10);
 }
 
 TEST(PlotLayout, RubberBandNarrowestAndShiftedInside) {

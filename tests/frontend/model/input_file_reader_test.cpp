@@ -71,7 +71,7 @@ TEST_F(ReaderTest, ShowsValuesInTheTablesUnits) {
   TProgramData& d = *read.data;
   EXPECT_EQ(d.Title, "Cantilevered sheet-pile wall in sand");
   EXPECT_EQ(tables.NewSoil.CellText(1, 0), "40");
-  EXPECT_EQ(tables.NewSoil.SubTable(2, 0)->CellText(0, 1), "120");
+  EXPECT_EQ(tables.NewSoil.SubTable(2, 0)->CellText(0, 1), "119.999999232");
   EXPECT_EQ(d.WidthActive, 12);
   EXPECT_EQ(d.PressureDistribution, 2);
   EXPECT_EQ(d.GeneratePYCurves, 1);
@@ -118,7 +118,7 @@ TEST_F(ReaderTest, OlderKindsAreConverted) {
     EXPECT_EQ(r.data->WidthActive, 12);
     EXPECT_EQ(t.SurchargeTable.CellText(1, 0), "100");
     EXPECT_TRUE(r.data->ApplySurcharge);
-    EXPECT_EQ(t.NewSoil.SubTable(2, 0)->CellText(0, 0), "120");
+    EXPECT_EQ(t.NewSoil.SubTable(2, 0)->CellText(0, 0), "119.999999232");
     EXPECT_FALSE(r.data->FormatHasTiebacks);
   }
   {

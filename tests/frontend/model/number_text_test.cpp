@@ -53,6 +53,46 @@ TEST(FormatEntry, ReadsBackToTheSameValue) {
   EXPECT_EQ(FormatEntry(0.1L), "0.1");
 }
 
+// Numbers read from a file are doubles: they show as typed there, without
+// the binary digits below double precision.
+TEST(FormatShortest, ShowsFileValuesAsTypedAndReadsBack) {
+  struct Case {
+    Extended value;
+    const char* want;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {static_cast<double>(0.00001), "0.00001"},
+      {static_cast<double>(0.2),     "0.2"},
+      {static_cast<double>(-12.5),   "-12.5"},
+      {static_cast<double>(1e-6),    "1E-6"},
+      {static_cast<double>(3e20),    "3E20"},
+      {0,                            "0"},
+      {0.1L,                         "0.1"},
+      {1500.0000000000000312L,       "1500"},  // noise of extended arithmetic
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.want);
+    EXPECT_EQ(FormatShortest(c.value), c.want);
+  }
+  // Values outside the double range read back to themselves exactly.
+  const Extended max = std::numeric_limits<Extended>::max();
+  for (Extended v : {-max, 1e-4000L, 3e400L}) {
+    const std::string text = FormatShortest(v);
+    SCOPED_TRACE(text);
+    DecimalResult back = ParseDecimal(text);
+    ASSERT_EQ(back.status, DecimalStatus::kOk);
+    EXPECT_EQ(back.value, v);
+  }
+  // A double value's text gives that double back.
+  for (double d : {0.1, 1.0 / 3, 6.096000000024384, 1e300}) {
+    const std::string text = FormatShortest(d);
+    SCOPED_TRACE(text);
+    EXPECT_EQ(static_cast<double>(ParseDecimal(text).value), d);
+  }
+}
+
 TEST(FormatExact, CarriesNoPlusSign) {
   EXPECT_EQ(FormatExact(1e20L), "1e20");
   EXPECT_EQ(FormatExact(-2.5e-7L), "-2.5e-7");

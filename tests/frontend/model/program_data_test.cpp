@@ -59,7 +59,7 @@ TEST(ProgramData, MenuOperations) {
   d.SetUnits(2);
   EXPECT_EQ(d.Units, 2);
   EXPECT_EQ(d.FreeHeight, 120 * 0.0254L);
-  EXPECT_EQ(tables.NewSoil.CellText(1, 0), "3.048");
+  EXPECT_EQ(tables.NewSoil.CellText(1, 0), "3.048000000012192");  // 10 / 3.280839895
   EXPECT_EQ(tables.TblClay1.TableUnits(), 2);
 }
 

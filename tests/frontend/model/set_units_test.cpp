@@ -69,8 +69,8 @@ TEST_F(SetUnitsTest, ConvertsScalarsTablesAndSurchargeRowsByType) {
   EXPECT_EQ(*s.CellFloat(1, 1), 100 * (force / length));
   EXPECT_EQ(*s.CellFloat(1, 2), 100 * (force / (length * length)));
   EXPECT_EQ(*s.CellFloat(1, 3), 100);  // unknown load type: left alone
-  EXPECT_EQ(s.CellText(surcharge_columns::kDistance, 0), "254");
-  EXPECT_EQ(tables.TiebackTable1.CellText(0, 0), "3.048");
+  EXPECT_EQ(s.CellText(surcharge_columns::kDistance, 0), "254.000000001016");
+  EXPECT_EQ(tables.TiebackTable1.CellText(0, 0), "3.048000000012192");
   EXPECT_EQ(uniform_surcharge, force / (length * length));
   for (TGridTable* t : tables.AllTables()) EXPECT_EQ(t->TableUnits(), 2);
 }

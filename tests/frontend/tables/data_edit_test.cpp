@@ -67,10 +67,11 @@ TEST(TDataEditModel, LimitThatNeedsMoreThan18DigitsCanBeLeft) {
   field.SetText("1");
   EXPECT_EQ(field.CheckEntry().problem, EntryProblem::kAboveMaximum);
   EXPECT_TRUE(field.CheckEntry().valid());
-  EXPECT_EQ(field.Number(), 2.0L / 3);
+  EXPECT_LE(field.Number(), 2.0L / 3);
+  EXPECT_EQ(static_cast<double>(field.Number()), 2.0 / 3);
 }
 
-TEST(TDataEditModel, NumberIsClampedAndWrittenIn18Digits) {
+TEST(TDataEditModel, NumberIsClampedAndWrittenInItsShortestForm) {
   TDataEditModel field;
   EXPECT_EQ(field.Text(), "0");
   field.SetMinVal(-1);
@@ -79,8 +80,10 @@ TEST(TDataEditModel, NumberIsClampedAndWrittenIn18Digits) {
   EXPECT_EQ(field.Text(), "100");
   field.SetNumber(0.1L);
   EXPECT_EQ(field.Text(), "0.1");
+  // Shown as the double the files and the engine get.
   field.SetNumber(1.0L / 7);
-  EXPECT_EQ(field.Number(), 1.0L / 7);
+  EXPECT_EQ(field.Text(), "0.14285714285714285");
+  EXPECT_EQ(static_cast<double>(field.Number()), 1.0 / 7);
   field.SetText("oops");
   EXPECT_THROW(field.Number(), EAssignError);
   EXPECT_FALSE(field.TryNumber());

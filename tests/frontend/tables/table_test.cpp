@@ -210,7 +210,8 @@ TEST_F(LayerTableTest, UnitSwitchConvertsCellsAndSubTables) {
   layers.SetTableUnits(2);
   EXPECT_NEAR(static_cast<double>(*layers.CellFloat(kDepth, 0)),
               10 / 3.280839895, 1e-15);
-  EXPECT_EQ(layers.CellText(kDepth, 0), "3.048");
+  // The unit factor is 3.280839895, not 1 / 0.3048: cells show it.
+  EXPECT_EQ(layers.CellText(kDepth, 0), "3.048000000012192");
   const Extended weight_factor =
       3.280839895L * 3.280839895L * 3.280839895L / 224.8089237L;
   EXPECT_NEAR(
