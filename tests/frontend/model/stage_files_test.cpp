@@ -199,12 +199,21 @@ TEST_F(StagedProjectTest, SplitWritesOnlyTheStagesItCanDelimit) {
 namespace kestra {
 namespace {
 
-// A file that cannot be opened leaves the open project as it was.
+// A file that cannot be opened, or a folder, leaves the open project as it
+// was.
 TEST(ProjectOpen, UnreadableFileKeepsTheProject) {
   InputTables tables;
   TProject project{tables};
   project.Data().Title = "Kept";
   EXPECT_THROW(project.Open("/nonexistent/folder/wall.ks5d", InputFileKind::kCurrent), EInOutError);
+  EXPECT_EQ(project.Data().Title, "Kept");
+  kestra::test::TempFolder folder;
+  try {
+    project.Open(folder.path().string(), InputFileKind::kCurrent);
+    ADD_FAILURE() << "opened a folder";
+  } catch (const EInOutError& e) {
+    EXPECT_NE(std::string(e.what()).find("it is a folder, not a file."), std::string::npos);
+  }
   EXPECT_EQ(project.Data().Title, "Kept");
 }
 
