@@ -1,6 +1,6 @@
-// Speed of the result side of the front end: reading a plot data file into
-// the graphs, building the 3D scene of a wall with its deflections, and
-// writing the spreadsheet workbook of all graphs.
+// Speed of the front end: reading a plot data file into the graphs,
+// building the 3D scene of a wall with its deflections, writing the
+// spreadsheet workbook of all graphs, and reading very large files.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "excel_export.h"
+#include "input_file_reader.h"
 #include "input_tables.h"
 #include "plot_data.h"
 #include "project.h"
@@ -119,6 +120,55 @@ void BM_ExportWorkbook(benchmark::State& state, const char* name) {
   fs::remove_all(dir);
 }
 BENCHMARK_CAPTURE(BM_ExportWorkbook, cantilever_sand, "cantilever-sand")
+    ->Unit(benchmark::kMillisecond);
+
+// A 10 MB file of an unusual shape: one line of words, many short lines,
+// or one word. Reading must stay proportional to the size, whatever the
+// shape: the input reader reads the whole file before it finds it wrong.
+enum class Shape { kOneLine, kShortLines, kOneWord };
+
+std::string TenMegabytes(Shape shape) {
+  constexpr size_t kSize = size_t{10} << 20;
+  const std::string unit = shape == Shape::kOneLine      ? "1.5 "
+                           : shape == Shape::kShortLines ? "1.5\r\n"
+                                                         : "1";
+  std::string text;
+  text.reserve(kSize + unit.size());
+  while (text.size() < kSize) text += unit;
+  return text;
+}
+
+void BM_ReadInputFile10MB(benchmark::State& state, Shape shape) {
+  std::string dir = (fs::temp_directory_path() / "kestra-bench-XXXXXX").string();
+  if (!mkdtemp(dir.data())) return state.SkipWithError("no temporary folder");
+  const std::string path = (fs::path(dir) / "huge.ks5d").string();
+  std::ofstream(path, std::ios::binary) << TenMegabytes(shape);
+  for (auto _ : state) {
+    kestra::InputTables tables;
+    benchmark::DoNotOptimize(
+        kestra::ReadInputFile(path, kestra::InputFileKind::kCurrent, tables));
+  }
+  fs::remove_all(dir);
+}
+BENCHMARK_CAPTURE(BM_ReadInputFile10MB, one_line, Shape::kOneLine)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadInputFile10MB, short_lines, Shape::kShortLines)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadInputFile10MB, one_word, Shape::kOneWord)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_LoadPlotFile10MB(benchmark::State& state, Shape shape) {
+  const std::string text = TenMegabytes(shape);
+  const kestra::PlotProject project;
+  for (auto _ : state) {
+    kestra::ResultGraphs graphs;
+    std::string error;
+    benchmark::DoNotOptimize(kestra::LoadPlotFile(graphs, text, project, &error));
+  }
+}
+BENCHMARK_CAPTURE(BM_LoadPlotFile10MB, one_line, Shape::kOneLine)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadPlotFile10MB, short_lines, Shape::kShortLines)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

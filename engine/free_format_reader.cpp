@@ -1,7 +1,9 @@
 #include "free_format_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace kestra {
@@ -95,9 +97,23 @@ bool FreeFormatReader::Read(double& value) {
       return Fail("NUMBER EXPECTED");
     buf[i] = c;
   }
+  size_t size = token.size();
+  // Three exponent digits took the letter's place in files written before
+  // (0.157-101): a sign after the mantissa starts the exponent.
+  if (std::find(buf, buf + size, 'E') == buf + size &&
+      std::find(buf, buf + size, 'e') == buf + size) {
+    for (size_t i = 1; i < size; ++i) {
+      if ((buf[i] == '-' || buf[i] == '+') && buf[i - 1] != '-') {
+        std::memmove(buf + i + 1, buf + i, size - i);
+        buf[i] = 'E';
+        ++size;
+        break;
+      }
+    }
+  }
   double v = 0.0;
-  auto [end, ec] = std::from_chars(buf, buf + token.size(), v);
-  if (ec != std::errc() || end != buf + token.size() || !std::isfinite(v))
+  auto [end, ec] = std::from_chars(buf, buf + size, v);
+  if (ec != std::errc() || end != buf + size || !std::isfinite(v))
     return Fail(ec == std::errc::result_out_of_range ? "NUMBER OUT OF RANGE"
                                                      : "NUMBER EXPECTED");
   value = v;

@@ -499,7 +499,9 @@ void PutExp(std::string& out, const Item& item, double x, int scale) {
   }
   int e = exponent < 0 ? -exponent : exponent;
   if (e > 999) return PutStars(out, w);
-  if (e <= 99) buf[len++] = item.letter;  // three digits take its place
+  // The letter stays with three exponent digits too: without it no reader
+  // of numbers takes the value.
+  buf[len++] = item.letter;
   buf[len++] = exponent < 0 ? '-' : '+';
   if (e > 99) buf[len++] = char('0' + e / 100);
   buf[len++] = char('0' + e / 10 % 10);
@@ -509,6 +511,11 @@ void PutExp(std::string& out, const Item& item, double x, int scale) {
   if (len > std::size_t(w) && k <= 0) {
     std::memmove(buf + zero_at, buf + zero_at + 1, len - zero_at - 1);
     body = std::string_view(buf, len - 1);
+  }
+  // Below 1E-99 with no room for the third digit: zero is as near as the
+  // field can say it.
+  if (w > 0 && body.size() > std::size_t(w) && e > 99 && exponent < 0) {
+    return PutExp(out, item, 0.0, scale);
   }
   PutField(out, w, body);
 }

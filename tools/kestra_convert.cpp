@@ -8,6 +8,8 @@
 // Without --kind the kind follows OLD's extension.
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <string>
 
 #include "input_file_convert.h"
@@ -51,6 +53,13 @@ int main(int argc, char** argv) {
   } catch (const kestra::EInOutError& e) {
     std::fprintf(stderr, "%s: %s\n", old_path.c_str(),
                  ForConsole(e.what()).c_str());
+    return 1;
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "%s: too large to hold in memory\n", old_path.c_str());
+    return 1;
+  } catch (const std::exception& e) {
+    // Anything else the file system reports ends the command the same way.
+    std::fprintf(stderr, "%s: %s\n", old_path.c_str(), e.what());
     return 1;
   }
   return 0;

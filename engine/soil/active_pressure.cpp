@@ -148,6 +148,17 @@ PressureError ComputeActivePressure(
     }
   }
 
+  // The profile ends at the wall tip: a sublayer the tip cuts counts its
+  // points down to the tip only, those below it none. A profile that ends
+  // above the tip keeps every point it has.
+  double to_tip = 1.0;
+  for (int i = 1; i <= p.NL; ++i)
+    to_tip += points_in(std::min(L[i].THICK, wall_length - L[i].ZTOP));
+  if (to_tip < static_cast<double>(pts.size())) {
+    pts.resize(static_cast<size_t>(to_tip));
+    last_above = std::min(last_above, static_cast<int>(pts.size()));
+  }
+
   if (IEPOPT == 3) {
     if (sup.NSUP < 1 || !(H > 0)) return PressureError::NoSupportForTrapezoid;
     const double d1 = 2 * sup.Z1SUP / 3;

@@ -170,19 +170,29 @@ double SandUltimate(const PyPointInput& in, double x) {
 
 namespace {
 
+// The parabola C y^(1/n) through (ym, pm) and the slope m of the straight
+// part on to (yu, pu); yk where the parabola meets the initial line.
+struct ParabolaShape {
+  double m, n, C, yk;
+};
+
+// yk, or 2 b at the surface and where the constants leave it undefined.
+double InitialLineMeetsParabola(double C, double n, double kx, double x,
+                                double b) {
+  if (x > 0 && kx > 0 && n != 1.0 && C > 0) return std::pow(C / kx, n / (n - 1));
+  return 2 * b;
+}
+
 // The sand construction: initial line k x y, parabola C y^(1/n) up to ym,
-// straight to (yu, pu). `pm` is the resistance at ym.
-void SandShape(double pu, double pm, double b, double kx, double x,
-               PyCurve& cv) {
+// straight to (yu, pu). `pm` is the resistance at ym; the shape constants
+// are the caller's, as sand and silt define them differently.
+void SandShape(double pu, double pm, double b, double kx,
+               const ParabolaShape& shape, PyCurve& cv) {
   double ym = b / 60, yu = 3 * b / 80;
-  const double m = (pu - pm) / (yu - ym);
-  const double n = m * ym != 0.0 ? pm / (m * ym) : 1.0;
-  const double C = n != 0.0 ? pm / std::pow(ym, 1 / n) : 0.0;
+  const double m = shape.m, n = shape.n, C = shape.C;
   // Without an initial modulus the initial line sets no limit.
   const bool has_k = kx > 0.0;
-  double yk = 2 * b;
-  if (x > 0 && has_k && n != 1.0 && C > 0) yk = std::pow(C / kx, n / (n - 1));
-  if (!has_k) yk = 0.0;
+  double yk = has_k ? shape.yk : 0.0;
   if (has_k && yk > yu) {
     ym = ym / yu * (pu / kx);
     yu = pu / kx;
@@ -238,7 +248,13 @@ PyCurve SandCurve(const PyPointInput& in) {
   cv.A = SandFactorA(in.x / in.b);
   cv.B = SandFactorB(in.x / in.b);
   const double pu = cv.A * ps, pm = cv.B * ps;
-  SandShape(pu, pm, in.b, in.k * in.x, in.x, cv);
+  const double ym = in.b / 60, yu = 3 * in.b / 80, kx = in.k * in.x;
+  ParabolaShape shape;
+  shape.m = (pu - pm) / (yu - ym);
+  shape.n = shape.m * ym != 0.0 ? pm / (shape.m * ym) : 1.0;
+  shape.C = shape.n != 0.0 ? pm / std::pow(ym, 1 / shape.n) : 0.0;
+  shape.yk = InitialLineMeetsParabola(shape.C, shape.n, kx, in.x, in.b);
+  SandShape(pu, pm, in.b, kx, shape, cv);
   cv.pu = pu;
   cv.ps = ps;
   const double s = in.SIGV_LP * t.Ka * in.b;
@@ -274,8 +290,7 @@ PyCurve SiltCurve(const PyPointInput& in) {
   const double n = m != 0.0 ? pk / (std::fabs(m) * ym) : 1.0;
   const double C = n != 0.0 ? pk / std::pow(ym, 1 / n) : 0.0;
   const double kx = in.k * x;
-  double yk = 2 * b;
-  if (x > 0 && kx > 0 && n != 1.0 && C > 0) yk = std::pow(C / kx, n / (n - 1));
+  const double yk = InitialLineMeetsParabola(C, n, kx, x, b);
   int arrangement = 1;
   double y2 = 0.0, y3 = 0.0;
   if (!(yk >= 0 && yk < ym) && kx > 0) {
@@ -288,7 +303,7 @@ PyCurve SiltCurve(const PyPointInput& in) {
     }
   }
   if (arrangement == 1) {
-    SandShape(pu, pk, b, kx, x, cv);
+    SandShape(pu, pk, b, kx, {m, n, C, yk}, cv);
   } else if (arrangement == 2) {
     const double f[9] = {0, 1, 2, 3, 4, 5, 7, 8, 8};
     for (int k = 0; k < 9; ++k) cv.y[k] = y2 * f[k] / 8;

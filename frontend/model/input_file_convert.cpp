@@ -9,6 +9,7 @@
 #include "input_file_writer.h"
 #include "input_tables.h"
 #include "program_data.h"
+#include "safe_file.h"
 #include "stage_files.h"
 #include "word_reader.h"
 
@@ -54,15 +55,23 @@ void ConvertInputFile(const std::string& old_path, InputFileKind kind,
   }
   TWorkFolder folder;
   const std::string work = (folder.path() / "work.ks5d").string();
-  std::error_code ec;
-  fs::copy_file(old_path, work, ec);
-  if (ec) throw EInOutError("Cannot read file \"" + old_path + "\".");
+  WriteFileReplacing(work, ReadFileText(old_path));
   d.FileName = work;
-  d.CurrentStage = 1;
-  SplitStagedFile(work, d.StageCount);
-  const std::string message = ConvertStageFiles(d, kind);
-  if (!message.empty()) throw EInOutError(message);
-  AssembleStagedFile(work, d.StageCount, new_path);
+  const int stages = d.StageCount;
+  const int found = SplitStagedFile(work, stages);
+  // Every stage must read completely, whatever its format: a stage cut
+  // short would otherwise go into the new file as it is.
+  for (int k = 1; k <= found; ++k) {
+    const std::string message = ReadSplitStage(d, kind, k);
+    if (!message.empty()) {
+      throw EInOutError("Stage " + std::to_string(k) + ": " + message);
+    }
+  }
+  if (found < stages) {
+    throw EInOutError("The file holds " + std::to_string(found) + " of its " +
+                      std::to_string(stages) + " stages.");
+  }
+  AssembleStagedFile(work, stages, new_path);
 }
 
 }  // namespace kestra

@@ -5,6 +5,7 @@
 #include "input_tables.h"
 #include "program_data.h"
 #include "soil_line_layout.h"
+#include "stage_files.h"
 #include "word_reader.h"
 
 namespace kestra {
@@ -78,7 +79,15 @@ class TInputFileReader {
     if (sets > 0) d_.ApplyExternalPY = true;
     if (t_.PYMod.RowCount() > 0) d_.ApplyPYModifiers = true;
 
-    if (format_.stage_count) d_.StageCount = std::clamp(in_.ReadInteger(), 1, 5);
+    if (format_.stage_count) {
+      const int stages = in_.ReadInteger();
+      if (stages > kMaxStages) {
+        throw in_.ErrorAtLastWord(
+            "A wall has at most " + std::to_string(kMaxStages) +
+            " construction stages; this file gives " + std::to_string(stages) + ".");
+      }
+      d_.StageCount = std::max(stages, 1);
+    }
     if (format_.extras) {
       d_.EICurveSetCount = long_term_ ? in_.ReadInteger() : Count(3);
     }
@@ -389,6 +398,9 @@ std::string ReadStageFile(TProgramData& data, const std::string& path) {
   std::string message;
   try {
     TWordReader in = TWordReader::FromFile(path);
+    // What the stage's file leaves out is the new project's, never the
+    // stage shown before.
+    data.ClearForStage();
     TInputFileReader reader(
         data, in, InputFormat::Stage(data.FormatHasExtras, data.FormatHasTiebacks));
     data.Title = in.ReadLine();

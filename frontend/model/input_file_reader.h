@@ -23,8 +23,10 @@ struct TReadResult {
 TReadResult ReadInputFile(const std::string& path, InputFileKind kind,
                           InputTables& tables);
 
-// One stage file into `data`, in the format its flags record. Returns the
-// message to show, empty when the whole file was read.
+// One stage file into `data`, in the format its flags record, on a clean
+// state: what the file does not set is as in a new project (file names and
+// stage state kept). Returns the message to show, empty when the whole file
+// was read.
 std::string ReadStageFile(TProgramData& data, const std::string& path);
 
 }  // namespace kestra

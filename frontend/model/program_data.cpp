@@ -82,6 +82,26 @@ void TProgramData::ToggleGeneratePYCurves() {
   GeneratePYCurves = 1 - GeneratePYCurves;
 }
 
+void TProgramData::ClearForStage() {
+  std::string file_name = std::move(FileName);
+  std::string stage_file_name = std::move(StageFileName);
+  std::string save_target = std::move(SaveTarget);
+  std::string previous_file_name = std::move(PreviousFileName);
+  const int stage_count = StageCount;
+  const int current_stage = CurrentStage;
+  const bool has_extras = FormatHasExtras;
+  const bool has_tiebacks = FormatHasTiebacks;
+  *this = TProgramData(*tables_);  // resets the tables too
+  FileName = std::move(file_name);
+  StageFileName = std::move(stage_file_name);
+  SaveTarget = std::move(save_target);
+  PreviousFileName = std::move(previous_file_name);
+  StageCount = stage_count;
+  CurrentStage = current_stage;
+  FormatHasExtras = has_extras;
+  FormatHasTiebacks = has_tiebacks;
+}
+
 void TProgramData::SetUnits(int units) {
   UnitSwitchHooks hooks;
   hooks.convert_scalars = [this](const ProjectUnitFactors& f) {

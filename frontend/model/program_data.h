@@ -34,7 +34,6 @@ class TProgramData {
   // back to its minimum rows of column defaults.
   explicit TProgramData(InputTables& tables);
   TProgramData(const TProgramData&) = delete;
-  TProgramData& operator=(const TProgramData&) = delete;
 
   InputTables& Tables() const { return *tables_; }
 
@@ -113,7 +112,16 @@ class TProgramData {
   // Switches the unit system of the project and of every table.
   void SetUnits(int units);
 
+  // Every scalar, switch and table back to the new-project state, keeping
+  // the file names, the stage count, the stage shown and the format flags:
+  // a stage is read into this, so nothing of the stage shown before
+  // survives where the stage's file is silent.
+  void ClearForStage();
+
  private:
+  // Copies everything, the tables pointer included; ClearForStage only.
+  TProgramData& operator=(const TProgramData&) = default;
+
   InputTables* tables_;
 };
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 
 #include "input_file_reader.h"
 #include "input_file_writer.h"
 #include "input_tables.h"
+#include "safe_file.h"
 #include "stage_files.h"
 #include "word_reader.h"
 
@@ -24,9 +24,8 @@ void TProject::New() {
 }
 
 std::string TProject::Open(const std::string& path, InputFileKind kind) {
-  // A file that cannot be read leaves the open project as it is.
-  if (!std::ifstream(path, std::ios::binary))
-    throw EInOutError("Cannot open file \"" + path + "\".");
+  // A folder or a file that cannot be read leaves the open project as it is.
+  CheckReadableFile(path);
   data_.reset();
   TReadResult read;
   try {

@@ -7,8 +7,8 @@
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <new>
+#include <stdexcept>
 #include <system_error>
 
 #include "word_reader.h"
@@ -88,11 +88,73 @@ void WriteFileReplacing(const std::string& path, const std::string& contents) {
   }
 }
 
+EInOutError TooLargeToHold(const std::string& path) {
+  return EInOutError("Cannot read file \"" + path +
+                     "\": it is too large to hold in memory.");
+}
+
+namespace {
+
+// An open descriptor of a file that is not a folder.
+class TReadableFile {
+ public:
+  explicit TReadableFile(const std::string& path)
+      : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (fd_ < 0) {
+      throw EInOutError("Cannot open file \"" + path + "\": " +
+                        std::system_category().message(errno) + ".");
+    }
+    if (fstat(fd_, &info_) != 0 || S_ISDIR(info_.st_mode)) {
+      close(fd_);
+      throw EInOutError("Cannot open \"" + path +
+                        "\": it is a folder, not a file.");
+    }
+  }
+  ~TReadableFile() { close(fd_); }
+  TReadableFile(const TReadableFile&) = delete;
+  TReadableFile& operator=(const TReadableFile&) = delete;
+
+  int fd() const { return fd_; }
+  // The size when known in advance (a regular file), otherwise 0.
+  size_t SizeHint() const {
+    return S_ISREG(info_.st_mode) ? static_cast<size_t>(info_.st_size) : 0;
+  }
+
+ private:
+  int fd_;
+  struct stat info_ {};
+};
+
+}  // namespace
+
+void CheckReadableFile(const std::string& path) { TReadableFile file(path); }
+
+std::string ReadFileText(const std::string& path) {
+  TReadableFile file(path);
+  std::string text;
+  try {
+    text.reserve(file.SizeHint());
+    char buffer[1 << 16];
+    for (;;) {
+      const ssize_t n = read(file.fd(), buffer, sizeof buffer);
+      if (n == 0) break;
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        throw EInOutError("Cannot read file \"" + path + "\": " +
+                          std::system_category().message(errno) + ".");
+      }
+      text.append(buffer, static_cast<size_t>(n));
+    }
+  } catch (const std::bad_alloc&) {
+    throw TooLargeToHold(path);
+  } catch (const std::length_error&) {
+    throw TooLargeToHold(path);
+  }
+  return text;
+}
+
 std::vector<std::string> ReadTextLines(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw EInOutError("Cannot open file \"" + path + "\".");
-  const std::string text(std::istreambuf_iterator<char>(in), {});
-  if (in.bad()) throw EInOutError("Cannot read file \"" + path + "\".");
+  const std::string text = ReadFileText(path);
   std::vector<std::string> lines;
   size_t start = 0;
   while (start < text.size()) {

@@ -89,17 +89,22 @@ void MoveStageFiles(const std::string& from, const std::string& to,
   }
 }
 
+std::string ReadSplitStage(TProgramData& data, InputFileKind format,
+                           int stage) {
+  data.CurrentStage = stage;
+  if (format == InputFileKind::kCurrent) return ReadCurrentStage(data);
+  data.FormatHasExtras = format == InputFileKind::kPrevious;
+  data.FormatHasTiebacks = false;
+  std::string message = ReadCurrentStage(data);
+  WriteCurrentStage(data);
+  return message;
+}
+
 std::string ConvertStageFiles(TProgramData& data, InputFileKind format) {
   if (format == InputFileKind::kCurrent) return {};
   std::string first;
   const int count = data.StageCount;
-  for (int k = 1; k <= count; ++k) {
-    data.CurrentStage = k;
-    data.FormatHasExtras = format == InputFileKind::kPrevious;
-    data.FormatHasTiebacks = false;
-    Remember(first, ReadCurrentStage(data));
-    WriteCurrentStage(data);
-  }
+  for (int k = 1; k <= count; ++k) Remember(first, ReadSplitStage(data, format, k));
   data.FormatHasExtras = true;
   data.FormatHasTiebacks = true;
   data.CurrentStage = 1;

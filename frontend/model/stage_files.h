@@ -39,6 +39,12 @@ void DeleteStageFilesAbove(const std::string& file_name, int keep);
 void MoveStageFiles(const std::string& from, const std::string& to,
                     int stage_count);
 
+// Reads stage `stage` split from a file of `format` into the project; one
+// of an older format is written back in the current one. Returns the
+// reader's message.
+std::string ReadSplitStage(TProgramData& data, InputFileKind format,
+                           int stage);
+
 // Rewrites the stage files split from a file of an older `format` in the
 // current one, then shows stage 1; nothing to do for the current format.
 // Returns the first reader message, if any.

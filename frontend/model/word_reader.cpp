@@ -1,51 +1,62 @@
 #include "word_reader.h"
 
 #include "number_text.h"
+#include "safe_file.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <limits>
+#include <new>
 
 namespace kestra {
 namespace {
 
 bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
+// One pass over the line: each word is copied once, so a line of any
+// length splits in time proportional to it.
 TWordContainer SplitLine(std::string text) {
   TWordContainer line;
-  line.text = text;
   size_t a = 0, b = text.size();
   while (a < b && IsTrimmed(text[a])) ++a;
   while (b > a && IsTrimmed(text[b - 1])) --b;
-  std::string rest = text.substr(a, b - a);
-  while (!rest.empty()) {
-    const size_t cut = rest.find_first_of(" \t");
-    if (cut == std::string::npos) {
-      line.words.push_back(rest);
-      break;
-    }
-    line.words.push_back(rest.substr(0, cut));
-    size_t next = cut;
-    while (next < rest.size() && IsTrimmed(rest[next])) ++next;
-    rest = rest.substr(next);
+  size_t i = a;
+  while (i < b) {
+    size_t cut = i;
+    while (cut < b && text[cut] != ' ' && text[cut] != '\t') ++cut;
+    line.words.emplace_back(text, i, cut - i);
+    i = cut;
+    while (i < b && IsTrimmed(text[i])) ++i;
   }
+  line.text = std::move(text);
   return line;
 }
 
 }  // namespace
 
 bool ParseReal(const std::string& word, double& value) {
-  const DecimalResult r = ParseDecimal(word);
+  DecimalResult r = ParseDecimal(word);
+  // Three exponent digits took the letter's place in files written before
+  // (-0.157-101): a sign after the mantissa starts the exponent.
+  if (r.status == DecimalStatus::kInvalid &&
+      word.find_first_of("eE") == std::string::npos) {
+    const size_t sign = word.find_first_of("+-", 1);
+    if (sign != std::string::npos &&
+        (word[sign - 1] == '.' || (word[sign - 1] >= '0' && word[sign - 1] <= '9'))) {
+      r = ParseDecimal(word.substr(0, sign) + 'E' + word.substr(sign));
+    }
+  }
   if (r.status != DecimalStatus::kOk) return false;
   value = static_cast<double>(r.value);
   return std::isfinite(value);
 }
 
 TWordReader TWordReader::FromFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw EInOutError("Cannot open file \"" + path + "\".");
-  return TWordReader(std::string(std::istreambuf_iterator<char>(in), {}));
+  const std::string contents = ReadFileText(path);
+  try {
+    return TWordReader(contents);
+  } catch (const std::bad_alloc&) {
+    throw TooLargeToHold(path);
+  }
 }
 
 TWordReader::TWordReader(const std::string& contents) {
@@ -53,9 +64,9 @@ TWordReader::TWordReader(const std::string& contents) {
   while (start < contents.size()) {
     size_t end = contents.find('\n', start);
     if (end == std::string::npos) end = contents.size();
-    std::string line = contents.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines_.push_back(SplitLine(std::move(line)));
+    size_t length = end - start;
+    if (length > 0 && contents[end - 1] == '\r') --length;
+    lines_.push_back(SplitLine(contents.substr(start, length)));
     total_words_ += lines_.back().words.size();
     start = end + 1;
   }

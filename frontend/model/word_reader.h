@@ -36,6 +36,10 @@ class TWordReader {
   int ReadInteger();
   // The full text of the current line; the cursor moves to the next one.
   std::string ReadLine();
+  // An error at the word taken last: its line and item, then `what`.
+  EInOutError ErrorAtLastWord(const std::string& what) const {
+    return EInOutError(Position() + what);
+  }
   // Words not yet taken: a count larger than this cannot be right.
   size_t RemainingWords() const { return total_words_ - taken_total_; }
 

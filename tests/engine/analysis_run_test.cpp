@@ -253,7 +253,7 @@ TEST(AnalysisRun, UserPressureTableWithSurcharge) {
 
 // A cantilever with generated p-y curves for one layer of the given type
 // and parameter lines, excavated to 120 in; WP as given.
-std::string PyWall(const std::string& layer, double WP = 12) {
+std::string WallOnOneSoilLayer(const std::string& layer, double WP = 12) {
   return "P-y wall\n1 0\t1\t0\t2\t2 0 0 0 0\n40 12\t100\t0.00001\t120\t12\n"
          "0\t40\t1\t3E9\n0\n0\n120\t12\t" + std::to_string(WP) +
          "\t1000\t1000\t1\t0\t0\n0\t0\t0\t0\t0\t0\n0\n1\n" + layer + "0\n";
@@ -262,13 +262,13 @@ std::string PyWall(const std::string& layer, double WP = 12) {
 TEST(AnalysisRun, SoilDataThePyCurvesCannotUse) {
   // clang-format off
   const ErrorCase cases[] = {
-      {"clay without E50",     PyWall("1 480 \n0.06 5 0.0  0 0 0.0  \n0.06 5 0.0  0 0 0.0  \n"),
+      {"clay without E50",     WallOnOneSoilLayer("1 480 \n0.06 5 0.0  0 0 0.0  \n0.06 5 0.0  0 0 0.0  \n"),
        "E50 MUST BE POSITIVE FOR A CLAY OR SILT LAYER"},
-      {"no width",             PyWall("1 480 \n0.06 5 0.0  0.01 0 0.0  \n0.06 5 0.0  0.01 0 0.0  \n", 0),
+      {"no width",             WallOnOneSoilLayer("1 480 \n0.06 5 0.0  0.01 0 0.0  \n0.06 5 0.0  0.01 0 0.0  \n", 0),
        "THE WIDTH FOR SOIL RESISTANCE, WP, MUST BE POSITIVE"},
-      {"sand without phi",     PyWall("4 480 \n0.07 0.0  0 0.0  90 0 \n0.07 0.0  0 0.0  90 0 \n"),
+      {"sand without phi",     WallOnOneSoilLayer("4 480 \n0.07 0.0  0 0.0  90 0 \n0.07 0.0  0 0.0  90 0 \n"),
        "THE FRICTION ANGLE IS 0 FOR SAND ACCORING TO THE INPUT"},
-      {"weak rock, no qu",     PyWall("7 480 \n0.09 0 0.0  0.0005 100000 50 \n0.09 0 0.0  0.0005 100000 50 \n"),
+      {"weak rock, no qu",     WallOnOneSoilLayer("7 480 \n0.09 0 0.0  0.0005 100000 50 \n0.09 0 0.0  0.0005 100000 50 \n"),
        "THE COHESIVE STRENGTH IS 0 FOR ROCK ACCORING TO THE INPUT"},
   };
   // clang-format on
@@ -290,7 +290,7 @@ TEST(AnalysisRun, EverySoilTypeGivesCurvesThatClose) {
   for (const auto& [type, layer] : layers) {
     SCOPED_TRACE(type);
     TempFolder dir;
-    const Outputs out = Analyse(dir.path(), PyWall(layer));
+    const Outputs out = Analyse(dir.path(), WallOnOneSoilLayer(layer));
     EXPECT_EQ(Count(out.report, "ERROR"), 0) << out.report;
     EXPECT_EQ(out.report.find("NOT CLOSED"), std::string::npos);
     EXPECT_EQ(Count(out.report, "P-Y CURVES DATA"), 1);

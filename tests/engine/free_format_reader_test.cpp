@@ -33,6 +33,23 @@ TEST(FreeFormatReader, CrLfLinesAndTitle) {
   EXPECT_EQ(u, 2);
 }
 
+// Files written before kept three exponent digits in the letter's place.
+TEST(FreeFormatReader, ExponentWithoutItsLetter) {
+  FreeFormatReader in("-0.1571-101 0.157+101 .5-100 -.25+100 1.5E-101\n");
+  double a = 0, b = 0, c = 0, d = 0, e = 0;
+  ASSERT_TRUE(in.ReadRecord(a, b, c, d, e)) << in.error();
+  EXPECT_DOUBLE_EQ(a, -0.1571e-101);
+  EXPECT_DOUBLE_EQ(b, 0.157e101);
+  EXPECT_DOUBLE_EQ(c, 0.5e-100);
+  EXPECT_DOUBLE_EQ(d, -0.25e100);
+  EXPECT_DOUBLE_EQ(e, 1.5e-101);
+  for (const char* bad : {"1-", "1.5E-3-2", "--5", "-+5", "1-2-3", "1-x"}) {
+    FreeFormatReader one(bad);
+    double v = 0;
+    EXPECT_FALSE(one.ReadRecord(v)) << bad << " read as " << v;
+  }
+}
+
 struct BadCase {
   const char* name;
   const char* text;

@@ -141,6 +141,21 @@ TEST(KestraConvert, UnreadableFilesAndUsage) {
   EXPECT_EQ(RunConvert((dir.path() / "absent.ks5d").string() + " " +
                        (dir.path() / "out.ks5d").string()).exit_code, 1);
   EXPECT_EQ(RunConvert("").exit_code, 2);
+
+  // A folder, and a staged file cut short in its third stage: one message,
+  // exit 1, nothing written.
+  const Result folder = RunConvert(dir.path().string() + " " + (dir.path() / "out.ks5d").string());
+  EXPECT_EQ(folder.exit_code, 1) << folder.output;
+  EXPECT_NE(folder.output.find("is a folder"), std::string::npos) << folder.output;
+  std::string staged = ReadFile(fs::path(KESTRA_EXAMPLES) / "three-stage-excavation.ks5d");
+  size_t cut = 0;
+  for (int line = 0; line < 35; ++line) cut = staged.find('\n', cut) + 1;
+  WriteFile(dir.path() / "cut.ks5d", staged.substr(0, cut));
+  const Result cut_short = RunConvert((dir.path() / "cut.ks5d").string() + " " +
+                                      (dir.path() / "out.ks5d").string());
+  EXPECT_EQ(cut_short.exit_code, 1) << cut_short.output;
+  EXPECT_NE(cut_short.output.find("Stage 3"), std::string::npos) << cut_short.output;
+  EXPECT_FALSE(fs::exists(dir.path() / "out.ks5d"));
 }
 #endif
 

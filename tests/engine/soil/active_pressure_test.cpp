@@ -99,6 +99,38 @@ TEST(ActivePressure, TrapezoidForOneSupport) {
   EXPECT_DOUBLE_EQ(a.points[0].total, plain.points[0].total);
 }
 
+// The rows end at the wall tip; soil below it carries no wall. A profile
+// that ends above the tip keeps all its rows.
+TEST(ActivePressure, RowsEndAtTheWallTip) {
+  struct Row {
+    double wall_length;
+    int option;
+    size_t points;  // the trapezoid writes the excavation point twice
+    double last_depth;
+  };
+  // clang-format off
+  const Row rows[] = {
+      {360,   2, 361, 360},
+      {360,   3, 362, 360},
+      {200.4, 2, 201, 200},  // the tip between two points: the count rounds
+      {130,   2, 131, 130},  // tip just below the excavation
+      {600,   2, 481, 480},  // soil ends above the tip
+      {600,   3, 482, 480},
+  };
+  // clang-format on
+  Case c(120, 10000, {Layer(4, 480, 0.0694, 0, 30)});
+  Case wet(120, 300, {Layer(4, 480, 0.0694, 0, 30)});
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.wall_length);
+    const ActivePressure a = c.Run(r.option, r.wall_length, {1, 40.0, 40.0});
+    ASSERT_EQ(a.points.size(), r.points);
+    EXPECT_NEAR(a.points.back().depth, r.last_depth, 1e-9);
+  }
+  const ActivePressure a = wet.Run(2, 130);
+  ASSERT_EQ(a.points.size(), 131u);
+  EXPECT_NEAR(a.points.back().depth, 130, 1e-9);
+}
+
 TEST(ActivePressure, TrapezoidNeedsASupport) {
   Case c(120, 10000, {Layer(4, 480, 0.0694, 0, 30)});
   ActivePressure a;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kestra {
@@ -131,6 +132,59 @@ TEST(PyModels, SiltArrangementsStayBelowTheInitialLine) {
       EXPECT_TRUE(std::isfinite(cv.p[j]) && std::isfinite(cv.y[j])) << k << " " << j;
       EXPECT_LE(cv.p[j], k * in.x * cv.y[j] * (1 + 1e-12) + 1e-12) << k << " " << j;
     }
+  }
+}
+
+// Silt whose points fall in the first arrangement: the sand shape with the
+// silt's own n = pk/(|m| ym), C and yk. Worked by hand for b = 0.6 m,
+// x = 6.7 m, gamma' = 9 kN/m3, c = 20 kPa, phi = 25 deg, k = 500000 kN/m3:
+// ps = 566.58, pc = 108, A = 0.88, pu = 498.59, pk = 1.5 ps + pc = 957.87,
+// m = -36742.4, n = 2.60699, C = 5603.70, yk = 3.1306E-05.
+TEST(PyModels, SiltFirstArrangementUsesTheSiltParabola) {
+  PyPointInput in;
+  in.b = 0.6;
+  in.x = in.xe = in.depth = 6.7;
+  in.gamma = 9;
+  in.c = 20;
+  in.phi = 25 * 3.1416 / 180;
+  in.k = 500000;
+  in.RWA = 2.0;
+  const PyCurve cv = SiltCurve(in);
+  ASSERT_TRUE(cv.error.empty());
+  EXPECT_NEAR(cv.pu, 498.5909, 1e-3);
+  // clang-format off
+  const double hand[kCurvePoints][2] = {
+      {0,                 0},
+      {1.56528449e-05,    52.4370304},   // the initial line k x y
+      {3.130568979e-05,   104.8740608},  // yk
+      {0.001028175121,    400.2687711},  // the parabola C y^(1/n)
+      {0.002025044552,    519.1183435},
+      {0.003021913983,    605.2732844},
+      {0.004018783414,    675.2179885},
+      {0.005015652845,    735.118572},
+      {0.006012522276,    788.0552552},
+      {0.007009391707,    835.8193678},
+      {0.008006261138,    879.557398},
+      {0.009003130569,    920.0535056},
+      {0.01,              957.8709243},  // pk at ym
+      {0.01416666667,     804.7775969},  // straight down to pu
+      {0.01833333333,     651.6842696},
+      {0.0225,            498.5909422},  // pu at yu
+      {0.027,             498.5909422},
+  };
+  // clang-format on
+  for (int j = 0; j < kCurvePoints; ++j) {
+    EXPECT_NEAR(cv.y[j], hand[j][0], 1e-6 * hand[j][0] + 1e-15) << j;
+    EXPECT_NEAR(cv.p[j], hand[j][1], 1e-6 * hand[j][1] + 1e-9) << j;
+  }
+
+  // Whatever the modulus, no point rises above the larger of pk and pu.
+  for (double k : {2e3, 2e4, 5e5, 5e7}) {
+    in.k = k;
+    const PyCurve c = SiltCurve(in);
+    const double pk = 1.5 * c.ps + c.pc;
+    for (int j = 0; j < kCurvePoints; ++j)
+      EXPECT_LE(c.p[j], std::max(pk, c.pu) * (1 + 1e-12)) << k << " " << j;
   }
 }
 

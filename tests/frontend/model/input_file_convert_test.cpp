@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 
 #include "../../engine/test_support.h"
 #include "input_file_reader.h"
 #include "input_file_writer.h"
 #include "input_tables.h"
 #include "program_data.h"
+#include "safe_file.h"
 #include "sample_projects.h"
 #include "word_reader.h"
 
@@ -63,6 +65,68 @@ TEST(ConvertInputFile, UnreadableFileWritesNothing) {
   EXPECT_THROW(ConvertInputFile((folder.path() / "none").string(),
                                 InputFileKind::kCurrent, out.string()),
                EInOutError);
+  EXPECT_FALSE(fs::exists(out));
+}
+
+// A staged file converts only when every stage it announces reads
+// completely; otherwise nothing is written and the message says why.
+TEST(ConvertInputFile, IncompleteStagedFilesWriteNothing) {
+  const auto first_lines = [](const fs::path& file, size_t count) {
+    std::string text;
+    const std::vector<std::string> lines = ReadTextLines(file.string());
+    for (size_t i = 0; i < count && i < lines.size(); ++i) text += lines[i] + "\r\n";
+    return text;
+  };
+  const fs::path example = fs::path(KESTRA_EXAMPLES) / "three-stage-excavation.ks5d";
+  std::string seven_stages = first_lines(example, 100);
+  seven_stages.replace(seven_stages.find("2 0 3 0 0"), 9, "2 0 7 0 0");
+  struct Row {
+    const char* name;
+    std::string text;
+    InputFileKind kind;
+    const char* message;  // a part of it
+  };
+  const Row rows[] = {
+      {"cut in stage 3.ks5d", first_lines(example, 35), InputFileKind::kCurrent,
+       "Stage 3: This file either invalid or incomplete."},
+      {"cut in stage 2.ks5d", first_lines(example, 20), InputFileKind::kCurrent,
+       "Stage 2: This file either invalid or incomplete."},
+      {"stage 3 missing.ks5d", first_lines(example, 29), InputFileKind::kCurrent,
+       "holds 2 of its 3 stages"},
+      {"stage 2 missing.ks4d", first_lines(test::DataFile("staged.ks4d"), 14),
+       InputFileKind::kPrevious, "holds 1 of its 2 stages"},
+      {"seven stages.ks5d", seven_stages, InputFileKind::kCurrent,
+       "Error on Line 2 Item 8\rA wall has at most 5 construction stages; this file gives 7."},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    kestra::test::TempFolder folder;
+    const fs::path old_file = folder.path() / r.name;
+    test::WriteText(old_file, r.text);
+    const fs::path out = folder.path() / "New.ks5d";
+    try {
+      ConvertInputFile(old_file.string(), r.kind, out.string());
+      ADD_FAILURE() << "converted";
+    } catch (const EInOutError& e) {
+      EXPECT_NE(std::string(e.what()).find(r.message), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()),
+                            fs::directory_iterator()), 1)
+        << "no stage files beside the old file";
+  }
+}
+
+// A folder, or a file that cannot be read, is one message, never an abort.
+TEST(ConvertInputFile, FolderIsAMessage) {
+  kestra::test::TempFolder folder;
+  const fs::path out = folder.path() / "New.ks5d";
+  try {
+    ConvertInputFile(folder.path().string(), InputFileKind::kCurrent, out.string());
+    ADD_FAILURE() << "converted a folder";
+  } catch (const EInOutError& e) {
+    EXPECT_NE(std::string(e.what()).find("is a folder"), std::string::npos) << e.what();
+  }
   EXPECT_FALSE(fs::exists(out));
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "../../engine/test_support.h"
+#include "input_file_reader.h"
 #include "input_file_writer.h"
 #include "input_tables.h"
 #include "project.h"
@@ -79,6 +80,71 @@ TEST_F(StagedProjectTest, SwitchingWritesTheEditsOfTheStageLeft) {
   EXPECT_EQ(Stage(3)[2], Stage(2)[2]);
 }
 
+// Each stage is read on a clean state: whatever one stage holds and another
+// does not (tiebacks only from stage 2 on in the example; every option and
+// table in stage 1 and none in stage 2 in the second case) never passes
+// from the stage shown to the next, so switching without edits rewrites
+// every stage file as that stage alone reads and writes.
+TEST_F(StagedProjectTest, SwitchingWithoutEditsKeepsEveryStageFile) {
+  const auto expect_unchanged = [&](const std::string& name, int stages,
+                                    std::initializer_list<int> order) {
+    // Each stage file split from the input file, and as the writer gives it
+    // back after reading that stage alone into a new project.
+    std::vector<std::string> split, written;
+    fs::create_directory(folder.path() / "alone");
+    for (int k = 1; k <= stages; ++k) {
+      split.push_back(test::ReadText(StageFileName(Path(name), k)));
+      InputTables alone_tables;
+      TReadResult alone = ReadInputFile(StageFileName(Path(name), k),
+                                        InputFileKind::kCurrent, alone_tables);
+      ASSERT_EQ(alone.message, "");
+      alone.data->FileName = (folder.path() / "alone" / name).string();
+      alone.data->CurrentStage = k;
+      WriteCurrentStage(*alone.data);
+      written.push_back(test::ReadText(StageFileName(alone.data->FileName, k)));
+    }
+    std::vector<bool> left(stages + 1, false);
+    for (int stage : order) {
+      left[project.Data().CurrentStage] = true;
+      project.SwitchToStage(stage);
+      for (int k = 1; k <= stages; ++k) {
+        EXPECT_EQ(test::ReadText(StageFileName(Path(name), k)),
+                  left[k] ? written[k - 1] : split[k - 1])
+            << name << ": stage " << k << " after showing stage " << stage;
+      }
+    }
+  };
+
+  fs::copy_file(fs::path(KESTRA_EXAMPLES) / "three-stage-excavation.ks5d",
+                Path("Dig.ks5d"));
+  ASSERT_EQ(project.Open(Path("Dig.ks5d"), InputFileKind::kCurrent), "");
+  expect_unchanged("Dig.ks5d", 3, {2, 1, 2, 3, 1, 3, 2, 1});
+  EXPECT_FALSE(project.Data().ApplyTiebacks);
+
+  // Stage 1 holds everything a stage can, stage 2 a plain cantilever.
+  {
+    InputTables other_tables;
+    TProject other{other_tables};
+    test::BuildEverything(other.Data());
+    other.Data().LongTermAnalysis = false;
+    other.Data().FileName = Path("Mixed.ks5d");
+    other.SetStageCount(2);
+    InputTables plain_tables;
+    TProject plain{plain_tables};
+    test::BuildCantilever(plain.Data());
+    plain.Data().FileName = Path("Mixed.ks5d");
+    plain.Data().StageCount = 2;
+    plain.Data().CurrentStage = 2;
+    WriteCurrentStage(plain.Data());
+    other.Save();
+  }
+  ASSERT_EQ(project.Open(Path("Mixed.ks5d"), InputFileKind::kCurrent), "");
+  const std::string saved = test::ReadText(Path("Mixed.ks5d"));
+  expect_unchanged("Mixed.ks5d", 2, {2, 1, 2, 1, 2});
+  project.Save();
+  EXPECT_EQ(test::ReadText(Path("Mixed.ks5d")), saved);
+}
+
 TEST_F(StagedProjectTest, SaveAssemblesOpenSplitsSaveAsMoves) {
   project.SetStageCount(3);
   project.SwitchToStage(2);
@@ -133,12 +199,21 @@ TEST_F(StagedProjectTest, SplitWritesOnlyTheStagesItCanDelimit) {
 namespace kestra {
 namespace {
 
-// A file that cannot be opened leaves the open project as it was.
+// A file that cannot be opened, or a folder, leaves the open project as it
+// was.
 TEST(ProjectOpen, UnreadableFileKeepsTheProject) {
   InputTables tables;
   TProject project{tables};
   project.Data().Title = "Kept";
   EXPECT_THROW(project.Open("/nonexistent/folder/wall.ks5d", InputFileKind::kCurrent), EInOutError);
+  EXPECT_EQ(project.Data().Title, "Kept");
+  kestra::test::TempFolder folder;
+  try {
+    project.Open(folder.path().string(), InputFileKind::kCurrent);
+    ADD_FAILURE() << "opened a folder";
+  } catch (const EInOutError& e) {
+    EXPECT_NE(std::string(e.what()).find("it is a folder, not a file."), std::string::npos);
+  }
   EXPECT_EQ(project.Data().Title, "Kept");
 }
 

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
+#include "../../engine/test_support.h"
+
 namespace kestra {
 namespace {
 
@@ -51,6 +56,44 @@ TEST(WordReader, Messages) {
   EXPECT_EQ(whole.ReadInteger(), 4) << "a real without fraction is an integer";
   EXPECT_EQ(whole.ReadInteger(), -7);
   EXPECT_EQ(whole.ReadInteger(), 2);
+}
+
+// Files written before kept three exponent digits in the letter's place.
+TEST(WordReader, ExponentWithoutItsLetter) {
+  TWordReader in("-0.1571-101 0.157+101 .5-100 1.5E-101 1- 1-2-3 --5 1.5e-3-2");
+  EXPECT_DOUBLE_EQ(in.ReadFloat(), -0.1571e-101);
+  EXPECT_DOUBLE_EQ(in.ReadFloat(), 0.157e101);
+  EXPECT_DOUBLE_EQ(in.ReadFloat(), 0.5e-100);
+  EXPECT_DOUBLE_EQ(in.ReadFloat(), 1.5e-101);
+  for (int bad = 0; bad < 4; ++bad) EXPECT_THROW(in.ReadFloat(), EInOutError);
+}
+
+// A long line: every word once, in order, whatever the separators between
+// them (a run of blanks, TABs and control characters).
+TEST(WordReader, LongLineSplitsIntoItsWords) {
+  std::string line = "\x01 ";
+  for (int i = 0; i < 200000; ++i) {
+    line += std::to_string(i) + (i % 3 == 0 ? "  " : i % 3 == 1 ? "\t\x02 " : " ");
+  }
+  TWordReader in(line + "\r\nlast");
+  ASSERT_EQ(in.WordCount(), 200000);
+  for (int i = 0; i < 200000; ++i) ASSERT_EQ(in.ReadInteger(), i);
+  EXPECT_EQ(in.NextWord(), "last");
+}
+
+TEST(WordReader, FoldersAndMissingFilesAreMessages) {
+  kestra::test::TempFolder folder;
+  for (const auto& [path, part] :
+       {std::pair{folder.path(), "it is a folder, not a file."},
+        std::pair{folder.path() / "none.ks5d", "No such file or directory"}}) {
+    try {
+      TWordReader::FromFile(path.string());
+      ADD_FAILURE() << path;
+    } catch (const EInOutError& e) {
+      EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(path.string()), std::string::npos) << e.what();
+    }
+  }
 }
 
 }  // namespace
