@@ -52,20 +52,6 @@ bool WriteWholeFile(const fs::path& path, const std::string& text) {
   return static_cast<bool>(out);
 }
 
-LocalTime Now() {
-  std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  LocalTime lt;
-  if (localtime_r(&t, &tm) == nullptr) return lt;
-  lt.year = tm.tm_year + 1900;
-  lt.month = tm.tm_mon + 1;
-  lt.day = tm.tm_mday;
-  lt.hour = tm.tm_hour;
-  lt.minute = tm.tm_min;
-  lt.second = tm.tm_sec;
-  return lt;
-}
-
 struct NamesFile {
   std::string version;  // 12 characters
   std::string input, report, plot, notes;
@@ -92,17 +78,28 @@ bool ReadNamesFile(const fs::path& path, NamesFile& names) {
          !names.plot.empty() && !names.notes.empty();
 }
 
-// Everything one run holds; most of it is rebuilt for every problem.
+UnitNames UnitNamesFor(int IUNIT) {
+  if (IUNIT == 1) return {"IN", "LBS", "LBS-IN", "LBS-IN**2", "LBS/IN"};
+  if (IUNIT == 2) return {"M", "KN", "KN-M", "KN-M**2", "KN/M"};
+  return {"L", "F", "F-L", "F-L**2", "F/L"};
+}
+
+std::string Trimmed(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return std::string(s);
+}
+
+// Everything one run holds beside the workspace; most of it is rebuilt for
+// every problem.
 struct RunState {
-  NamesFile names;
-  std::string report, plot, notes;
+  RunState(RunWorkspace& w, AnalysisResults& o) : ws(w), out(o) {}
+  RunWorkspace& ws;
+  AnalysisResults& out;
   int NPROB = 0;
   int NBLK = 1;
   std::string first_title;
   SupportDepths supports;
-  StationModel model;
-  StationArray Y{};
-  BeamSolver solver;
   // Results held for the plot data file until the block is written.
   std::vector<StationResult> results;
   int results_unit = 0;
@@ -113,51 +110,60 @@ class Driver {
  public:
   explicit Driver(RunState& s) : s_(s) {}
 
-  void Run(FreeFormatReader& in, const fs::path& folder) {
-    RunOutputs outputs{s_.report, s_.plot, s_.notes, folder, s_.SIGV_LP};
+  void Run(FreeFormatReader& in, const RunRequest& request) {
+    AnalysisResults& out = s_.out;
+    RunOutputs outputs{out.report,  out.plot,  out.notes,
+                       out.console, request.scratch_folder, s_.SIGV_LP,
+                       &problem_};
+    StationModel& model = s_.ws.model;
+    StationArray& Y = s_.ws.Y;
     ProblemReader reader(in, outputs);
     for (;;) {
       ProblemInput p;
+      problem_ = ProblemResults{};
       ReadStatus status = reader.ReadTitle(p.title);
       if (!status.ok()) return Fail(status);
       ++s_.NPROB;
       if (s_.NPROB == 1) s_.first_title = p.title;
       status = reader.ReadControl(p.control);
       if (!status.ok()) return Fail(status);
-      if (s_.NPROB > 1) s_.report += "\n\n";
+      if (s_.NPROB > 1) out.report += "\n\n";
       TitleLine title{p.control.NSTAGE >= 2, s_.NPROB, s_.first_title, p.title};
-      WriteReportHeader(s_.report, s_.names.version,
-                        {s_.names.input, s_.names.report, s_.names.plot},
-                        Now());
-      WriteTitleLine(s_.report, title);
+      WriteReportHeader(out.report, request.version, request.files,
+                        request.time);
+      WriteTitleLine(out.report, title);
 
       std::vector<TorqueEntry> torques;
       std::vector<Tieback> tiebacks;
-      status = reader.ReadBody(p, s_.model, torques, tiebacks, s_.supports);
+      status = reader.ReadBody(p, model, torques, tiebacks, s_.supports);
       if (!status.ok()) return Fail(status);
       std::vector<PyCurveEntry> curves;
       status = BuildPyCurveTable(p, outputs, curves);
       if (!status.ok()) return Fail(status);
 
-      WriteTitleLine(s_.report, title);
-      const IterationOutcome it = Iterate(s_.model, p.wall, curves, p.ei_curves,
-                                          s_.solver, s_.Y, s_.notes);
+      WriteTitleLine(out.report, title);
+      const IterationOutcome it = Iterate(model, p.wall, curves, p.ei_curves,
+                                          s_.ws.solver, Y, out.notes);
       if (it.stations_not_in_order)
         return Fail({RunError::StationsNotInOrder, 0, {}});
       if (it.singular) return Fail({RunError::Singular, 0, {}});
-      ExtrapolateFictitious(s_.model.NINC, s_.Y);
+      ExtrapolateFictitious(model.NINC, Y);
       std::vector<StationResult> rows;
-      if (!ComputeResults(s_.model, s_.Y, torques, rows))
+      if (!ComputeResults(model, Y, torques, rows))
         return Fail({RunError::Singular, 0, {}});
-      WriteResultsHeading(s_.report, it.iteration, it.off_curve,
+      const size_t heading_at = out.report.size();
+      WriteResultsHeading(out.report, it.iteration, it.off_curve,
                           it.exceed_count, it.open_count);
-      WriteResultsTable(s_.report,
-                        std::span(rows).first(s_.model.NINC + 1),
-                        UnitLabels::For(p.control.IUNIT));
-      if (!tiebacks.empty())
-        WriteTiebackResults(
-            s_.report, ComputeTiebackForces(tiebacks, s_.Y, p.control.IUNIT, p.wall.WA),
-            UnitLabels::For(p.control.IUNIT));
+      KeepHeadingWarnings(std::string_view(out.report).substr(heading_at));
+      const UnitLabels labels = UnitLabels::For(p.control.IUNIT);
+      const auto table = std::span(rows).first(model.NINC + 1);
+      WriteResultsTable(out.report, table, labels);
+      std::vector<TiebackForce> forces;
+      if (!tiebacks.empty()) {
+        forces = ComputeTiebackForces(tiebacks, Y, p.control.IUNIT, p.wall.WA);
+        WriteTiebackResults(out.report, forces, labels);
+      }
+      KeepProblem(p, it, table, forces, curves);
       s_.results = std::move(rows);
       s_.results_unit = p.control.IUNIT;
 
@@ -172,18 +178,109 @@ class Driver {
   }
 
   void WritePlotBlock() {
-    WritePlotResults(s_.plot, s_.NBLK, s_.results_unit, s_.results);
+    WritePlotResults(s_.out.plot, s_.NBLK, s_.results_unit, s_.results);
+  }
+
+  void Fail(const ReadStatus& status) {
+    const size_t from = s_.out.report.size();
+    WriteRunError(s_.out.report, status.error, status.line, status.detail);
+    s_.out.error = JoinLines(std::string_view(s_.out.report).substr(from));
   }
 
  private:
-  void Fail(const ReadStatus& status) {
-    WriteRunError(s_.report, status.error, status.line, status.detail);
+  // The lines under the results heading's own two are warnings.
+  void KeepHeadingWarnings(std::string_view text) {
+    int lines = 0;
+    while (!text.empty()) {
+      const size_t end = text.find('\n');
+      const std::string_view line = text.substr(0, end);
+      text = end == std::string_view::npos ? std::string_view()
+                                           : text.substr(end + 1);
+      const std::string trimmed = Trimmed(line);
+      if (!trimmed.empty() && ++lines > 2)
+        problem_.warnings.push_back(trimmed);
+    }
+  }
+
+  void KeepProblem(const ProblemInput& p, const IterationOutcome& it,
+                   std::span<const StationResult> table,
+                   const std::vector<TiebackForce>& forces,
+                   const std::vector<PyCurveEntry>& curves) {
+    ProblemResults& r = problem_;
+    r.title = Trimmed(std::string_view(p.title).substr(0, 70));
+    r.iterations = it.iteration;
+    r.closed = it.open_count == 0;
+    r.off_curve = it.off_curve;
+    r.exceed_count = it.exceed_count;
+    r.open_count = it.open_count;
+    r.unit_system = p.control.IUNIT;
+    r.units = UnitNamesFor(p.control.IUNIT);
+    r.stations.reserve(table.size());
+    for (size_t i = 0; i < table.size(); ++i) {
+      const StationResult& t = table[i];
+      r.stations.push_back({static_cast<int>(i), t.x, t.deflection, t.slope,
+                            t.moment, t.shear, t.reaction, t.ei});
+    }
+    for (const TiebackForce& f : forces)
+      r.tiebacks.push_back(
+          {f.station, f.depth, f.horizontal, f.axial, f.per_tieback});
+    const double HINC = p.wall.HINC;
+    for (const PyCurveEntry& c : curves) {
+      PyCurveUsed u;
+      u.station = c.station;
+      u.depth = c.station * HINC;
+      u.continued = c.flag == 1;
+      u.y = c.y;
+      u.p.reserve(c.p.size());
+      for (double v : c.p) u.p.push_back(v / HINC);  // held per station
+      r.py_curves.push_back(std::move(u));
+    }
+    s_.out.problems.push_back(std::move(r));
   }
 
   RunState& s_;
+  ProblemResults problem_;
 };
 
 }  // namespace
+
+LocalTime Now() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  LocalTime lt;
+  if (localtime_r(&t, &tm) == nullptr) return lt;
+  lt.year = tm.tm_year + 1900;
+  lt.month = tm.tm_mon + 1;
+  lt.day = tm.tm_mday;
+  lt.hour = tm.tm_hour;
+  lt.minute = tm.tm_min;
+  lt.second = tm.tm_sec;
+  return lt;
+}
+
+void RunAnalysis(const RunRequest& request, RunWorkspace& ws,
+                 AnalysisResults& out) {
+  out.problems.clear();
+  out.report.clear();
+  out.plot.clear();
+  out.notes.clear();
+  out.console.clear();
+  out.error.clear();
+  // Nothing carries over from an earlier run of the workspace.
+  ws.model = StationModel{};
+  ws.Y.fill(0.0);
+
+  RunState state(ws, out);
+  Driver driver(state);
+  if (request.input_unreadable) {
+    driver.Fail({RunError::CannotOpenInput, 0, std::string(request.files.input)});
+  } else {
+    FreeFormatReader reader{std::string(request.input_text)};
+    driver.Run(reader, request);
+  }
+  WriteEndOfAnalysis(out.report);
+  driver.WritePlotBlock();
+}
 
 fs::path FindFileNoCase(const fs::path& folder, const std::string& name) {
   const fs::path exact = folder / name;
@@ -201,9 +298,8 @@ AnalysisRun::AnalysisRun(fs::path working_folder)
     : folder_(std::move(working_folder)) {}
 
 bool AnalysisRun::Execute() {
-  auto state = std::make_unique<RunState>();
-  RunState& s = *state;
-  if (!ReadNamesFile(FindFileNoCase(folder_, "NAMES.dat"), s.names)) {
+  NamesFile names;
+  if (!ReadNamesFile(FindFileNoCase(folder_, "NAMES.dat"), names)) {
     std::fputs(
         " PLEASE CREATE AN INPUT DATA FILE AND SAVE IT\n"
         " BEFORE COMPUTATION.  TRY IT AGAIN!\n",
@@ -215,21 +311,23 @@ bool AnalysisRun::Execute() {
     return path.is_absolute() ? path : folder_ / path;
   };
 
-  Driver driver(s);
+  auto workspace = std::make_unique<RunWorkspace>();
+  AnalysisResults results;
   std::string input;
-  if (ReadWholeFile(resolve(s.names.input), input)) {
-    FreeFormatReader reader(std::move(input));
-    driver.Run(reader, folder_);
-  } else {
-    WriteRunError(s.report, RunError::CannotOpenInput, 0, s.names.input);
-  }
-  WriteEndOfAnalysis(s.report);
-  driver.WritePlotBlock();
+  RunRequest request;
+  request.input_unreadable = !ReadWholeFile(resolve(names.input), input);
+  request.input_text = input;
+  request.version = names.version;
+  request.files = {names.input, names.report, names.plot};
+  request.time = Now();
+  request.scratch_folder = folder_.empty() ? fs::path(".") : folder_;
+  RunAnalysis(request, *workspace, results);
+  std::fputs(results.console.c_str(), stderr);
 
   // Write all three even when one fails.
-  bool written = WriteWholeFile(resolve(s.names.report), s.report);
-  written = WriteWholeFile(resolve(s.names.plot), s.plot) && written;
-  written = WriteWholeFile(resolve(s.names.notes), s.notes) && written;
+  bool written = WriteWholeFile(resolve(names.report), results.report);
+  written = WriteWholeFile(resolve(names.plot), results.plot) && written;
+  written = WriteWholeFile(resolve(names.notes), results.notes) && written;
   if (!written) std::fputs(" KESTRA: CANNOT WRITE THE RESULT FILES\n", stderr);
   return written;
 }

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <fstream>
-#include <iterator>
 
 #include "free_format_reader.h"
 #include "layout.h"
@@ -47,18 +46,18 @@ void AddPressureLoads(const std::vector<PressurePoint>& rows, double z_end,
 
 namespace {
 
-ReadStatus ReadScratchProfile(const fs::path& path,
+constexpr char kProfileScratch[] = "BMWALL.001";
+
+ReadStatus ReadScratchProfile(std::string_view text,
                               std::vector<PressurePoint>& rows) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {RunError::ScratchFile, 0, path.filename().string()};
-  FreeFormatReader reader(std::string(std::istreambuf_iterator<char>(in), {}));
+  FreeFormatReader reader{std::string(text)};
   int n = 0;
   if (!reader.ReadRecord(n) || n < 0)
-    return {RunError::ScratchFile, 0, path.filename().string()};
+    return {RunError::ScratchFile, 0, kProfileScratch};
   rows.resize(n);
   for (PressurePoint& r : rows)
     if (!reader.ReadRecord(r.depth, r.total, r.soil, r.surcharge))
-      return {RunError::ScratchFile, 0, path.filename().string()};
+      return {RunError::ScratchFile, 0, kProfileScratch};
   return {};
 }
 
@@ -76,7 +75,26 @@ void WritePlotPressureRows(std::string& plot,
   }
 }
 
+void KeepPressureRows(ProblemResults* problem,
+                      const std::vector<PressurePoint>& rows,
+                      const std::vector<size_t>& printed) {
+  if (problem == nullptr) return;
+  auto& kept = problem->pressure_rows;
+  kept.clear();
+  for (const PressurePoint& r : rows)
+    kept.push_back({r.depth, r.total, r.soil, r.surcharge, 0});
+  for (size_t i : printed) kept[i].printed = 1;
+}
+
 }  // namespace
+
+bool WriteScratchFile(const RunOutputs& out, const char* name,
+                      std::string_view text) {
+  if (out.folder.empty()) return true;
+  std::ofstream f(out.folder / name, std::ios::binary | std::ios::trunc);
+  f << text;
+  return static_cast<bool>(f);
+}
 
 ReadStatus ApplyEarthPressure(const ProblemInput& p, const SupportInfo& sup,
                               StationModel& m, RunOutputs& out) {
@@ -109,18 +127,18 @@ ReadStatus ApplyEarthPressure(const ProblemInput& p, const SupportInfo& sup,
     z_end = rows.empty() ? 0.0 : rows.back().depth;
   } else if (c.IEPOPT > 1) {
     std::vector<PressurePoint> points;
-    if (RunError e = GenerateEarthPressure(p, sup, out.report, out.notes, points,
-                                           out.SIGV_LP);
+    std::vector<std::string> unused;
+    if (RunError e = GenerateEarthPressure(
+            p, sup, out.report, out.notes, out.console,
+            out.problem ? out.problem->warnings : unused, points, out.SIGV_LP);
         e != RunError::None)
       return {e, 0, {}};
-    // The profile goes through the scratch file, as the tables always did.
-    const fs::path scratch = out.folder / "BMWALL.001";
-    {
-      std::ofstream f(scratch, std::ios::binary | std::ios::trunc);
-      f << FormatPressureProfile(points);
-      if (!f) return {RunError::ScratchFile, 0, scratch.filename().string()};
-    }
-    if (ReadStatus s = ReadScratchProfile(scratch, rows); !s.ok()) return s;
+    // The profile is rounded as the scratch file holds it, as the tables
+    // always were.
+    const std::string text = FormatPressureProfile(points);
+    if (!WriteScratchFile(out, kProfileScratch, text))
+      return {RunError::ScratchFile, 0, kProfileScratch};
+    if (ReadStatus s = ReadScratchProfile(text, rows); !s.ok()) return s;
     bool below = false;
     for (PressurePoint& r : rows) {
       below = below || r.depth > p.wall.H;
@@ -136,6 +154,7 @@ ReadStatus ApplyEarthPressure(const ProblemInput& p, const SupportInfo& sup,
   }
 
   WritePlotPressureRows(out.plot, rows, printed);
+  KeepPressureRows(out.problem, rows, printed);
   // Loads are force per station.
   for (PressurePoint& r : rows) r.total *= m.HINC;
   AddPressureLoads(rows, z_end, m);

@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
+#include "kestra/analysis.h"
 #include "problem_input.h"
 #include "run_status.h"
 #include "soil/active_pressure.h"
@@ -17,11 +19,19 @@ struct RunOutputs {
   std::string& report;
   std::string& plot;
   std::string& notes;
-  const std::filesystem::path& folder;  // where scratch files go
+  std::string& console;  // what the engine prints on its console
+  // Where the scratch files go; empty: they are passed in memory only.
+  const std::filesystem::path& folder;
   // Backfill effective stress at the excavation level, left by the last
   // generated earth pressure of the run; the p-y curves shift by it.
   double& SIGV_LP;
+  // Results data of the problem being analysed.
+  ProblemResults* problem = nullptr;
 };
+
+// Writes a scratch file into the run's folder, when it has one.
+bool WriteScratchFile(const RunOutputs& out, const char* name,
+                      std::string_view text);
 
 // Rows printed of a profile of n rows: all up to 50, otherwise every 6th
 // (English) or 4th (SI) from the first, and the last. 0-based indices.

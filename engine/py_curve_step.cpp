@@ -1,9 +1,5 @@
 #include "py_curve_step.h"
 
-#include <fstream>
-#include <iterator>
-
-#include "analysis_run.h"
 #include "layout.h"
 #include "plot_writer.h"
 #include "report_writer.h"
@@ -11,7 +7,6 @@
 #include "unit_labels.h"
 
 namespace kestra {
-namespace fs = std::filesystem;
 
 ReadStatus BuildPyCurveTable(const ProblemInput& p, RunOutputs& out,
                              std::vector<PyCurveEntry>& curves) {
@@ -62,17 +57,16 @@ ReadStatus BuildPyCurveTable(const ProblemInput& p, RunOutputs& out,
   gin.user_lines = user_lines;
   gin.user_curves = nuser;
   std::string file, detail;
-  if (RunError e = GeneratePyCurves(gin, out.report, file, detail); e != RunError::None)
+  std::vector<std::string> unused;
+  if (RunError e = GeneratePyCurves(gin, out.report, file, detail, out.console,
+                                    out.problem ? out.problem->warnings : unused);
+      e != RunError::None)
     return {e, 0, detail};
-  const fs::path scratch = out.folder / "soildata";
-  {
-    std::ofstream f(scratch, std::ios::binary | std::ios::trunc);
-    f << file;
-    if (!f) return {RunError::ScratchFile, 0, "soildata"};
-  }
-  std::ifstream in(FindFileNoCase(out.folder, "SOILDATA"), std::ios::binary);
-  const std::string text(std::istreambuf_iterator<char>(in), {});
-  if (ReadStatus s = ReadPyCurveFile(text, p.py_curves, HINC, c.IUNIT, curves, out.plot);
+  // The curves pass as the scratch file holds them.
+  if (!WriteScratchFile(out, "soildata", file))
+    return {RunError::ScratchFile, 0, "soildata"};
+  if (ReadStatus s = ReadPyCurveFile(file, p.py_curves, HINC, c.IUNIT, curves,
+                                     out.plot, out.console);
       !s.ok())
     return s;
   if (curves.empty()) WriteNoRecords(out.report);

@@ -1,7 +1,6 @@
 #include "py_table.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "free_format_reader.h"
 #include "layout.h"
@@ -105,13 +104,13 @@ ReadStatus FileError(const char* what) {
 
 }  // namespace
 
-ReadStatus ReadPyCurveFile(const std::string& text, const std::vector<UserPyCurve>& user,
+ReadStatus ReadPyCurveFile(std::string_view text, const std::vector<UserPyCurve>& user,
                            double HINC, int IUNIT, std::vector<PyCurveEntry>& curves,
-                           std::string& plot) {
-  FreeFormatReader in(text);
+                           std::string& plot, std::string& console) {
+  FreeFormatReader in{std::string(text)};
   int n = 0;
   if (!in.ReadRecord(n) || n < 0) return FileError("NO CURVE COUNT");
-  std::fprintf(stderr, " %d\n", n);
+  WriteFreeFormatLine(console, {n});
   WriteFreeFormatLine(plot, {IUNIT, n});
   if (n > 400) return {RunError::TooMuchData, 0, {}};
   const int nuser = static_cast<int>(user.size());

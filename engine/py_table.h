@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "problem_input.h"
@@ -35,9 +36,9 @@ bool AddPyLines(const std::vector<PyCurveEntry>& curves, int NINC,
 // Reads the curve file written by the p-y generation. With user curves in
 // it (`user` not empty) those keep their station and points; generated
 // curves take their station from their depth. The plot data file gets each
-// curve's header and points.
-ReadStatus ReadPyCurveFile(const std::string& text, const std::vector<UserPyCurve>& user,
+// curve's header and points, the console the count of curves.
+ReadStatus ReadPyCurveFile(std::string_view text, const std::vector<UserPyCurve>& user,
                            double HINC, int IUNIT, std::vector<PyCurveEntry>& curves,
-                           std::string& plot);
+                           std::string& plot, std::string& console);
 
 }  // namespace kestra

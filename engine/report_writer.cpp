@@ -340,4 +340,19 @@ void WriteEndOfAnalysis(std::string& out) {
   out += FormatLayout("(///'     END OF ANALYSIS                             ')");
 }
 
+std::string JoinLines(std::string_view text) {
+  std::string joined;
+  while (!text.empty()) {
+    size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\r')) line.remove_prefix(1);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.remove_suffix(1);
+    if (line.empty()) continue;
+    if (!joined.empty()) joined += ' ';
+    joined += line;
+  }
+  return joined;
+}
+
 }  // namespace kestra

@@ -6,15 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "kestra/analysis.h"
 #include "problem_input.h"
 #include "run_status.h"
 #include "unit_labels.h"
 
 namespace kestra {
 
-struct LocalTime {
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-};
+using LocalTime = DateTime;
 
 struct FileNames {
   std::string_view input;  // input data file path
@@ -86,6 +85,10 @@ void WriteTiebackResults(std::string& out, std::span<const TiebackForce> forces,
 void WriteRunError(std::string& out, RunError error, int line = 0,
                    std::string_view detail = {});
 void WriteEndOfAnalysis(std::string& out);
+
+// The non-blank lines of a report fragment, trimmed and joined by one blank:
+// a warning or error message as one line.
+std::string JoinLines(std::string_view text);
 
 // Drive, directory, file name and extension of a path.
 struct PathParts {

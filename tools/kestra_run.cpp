@@ -1,6 +1,8 @@
-// kestra-run: analyses input data files from the command line through the
-// engine library's entry point, exactly as the desktop program does, each
-// run in a private working folder of its own.
+// kestra-run: analyses input data files from the command line, by default
+// in process on a pool of threads through the library interface; with
+// --isolated through the engine library's entry point, exactly as the
+// desktop program does, each run in a child process and a private working
+// folder of its own.
 #include <dlfcn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,12 +16,16 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <atomic>
+#include <chrono>
 #include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "install_layout.h"
+#include "kestra/analysis.h"
 #include "names_file.h"
 #include "run_summary.h"
 
@@ -79,6 +85,12 @@ std::string ReadFile(const fs::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+bool WriteFile(const fs::path& p, const std::string& text) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << text;
+  return static_cast<bool>(out);
+}
+
 void WriteCsvFiles(const Job& job, const kestra::RunSummary& summary) {
   const size_t n = summary.problems.size();
   for (size_t i = 0; i < n; ++i) {
@@ -94,11 +106,148 @@ void WriteCsvFiles(const Job& job, const kestra::RunSummary& summary) {
 }
 
 void Usage() {
-  std::cerr << "usage: kestra-run [-j N] [--csv] FILE.ks5d ...\n"
+  std::cerr << "usage: kestra-run [-j N] [--csv] [--isolated] FILE.ks5d ...\n"
                "Analyses each input data file and writes its report (.ks5o),\n"
                "plot data (.ks5p) and run notes (.ks5r) beside it. With --csv\n"
                "also the results of each problem as FILE.csv (FILE-1.csv,\n"
-               "FILE-2.csv ... when the file holds several problems).\n";
+               "FILE-2.csv ... when the file holds several problems). With\n"
+               "--isolated each file runs in a child process through the\n"
+               "engine library's entry point.\n";
+}
+
+// What the runner prints about one file, worked out where it was analysed.
+struct Outcome {
+  int status = 0;  // 0 analysed, 2 not readable or not written, 3 crashed
+  std::string line;
+  bool failed = false;  // an error line or no results
+};
+
+Outcome Summarize(const Job& job, const std::string& report, bool csv) {
+  Outcome o;
+  const kestra::RunSummary summary = kestra::SummarizeReport(report);
+  o.line = kestra::FormatSummaryLine(job.input.filename().string(), summary);
+  o.failed = !summary.errors.empty() || summary.problems.empty();
+  if (csv) WriteCsvFiles(job, summary);
+  return o;
+}
+
+// A single updating line on a terminal: files done, files with an error
+// line, rate.
+class Progress {
+ public:
+  Progress(size_t total, bool shown)
+      : total_(total), shown_(shown), start_(Clock::now()) {}
+
+  void Done(bool failed) {
+    const size_t done = ++done_;
+    if (failed) ++failed_;
+    if (!shown_) return;
+    const auto now = Clock::now();
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (done != total_ && now - last_ < std::chrono::milliseconds(100)) return;
+    last_ = now;
+    const double seconds = std::chrono::duration<double>(now - start_).count();
+    std::fprintf(stderr, "\r%zu/%zu files, %zu with an error, %.0f files/s ",
+                 done, total_, failed_.load(), seconds > 0 ? done / seconds : 0.0);
+    if (done == total_) std::fputc('\n', stderr);
+    std::fflush(stderr);
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  size_t total_;
+  bool shown_;
+  Clock::time_point start_, last_{};
+  std::atomic<size_t> done_{0}, failed_{0};
+  std::mutex mutex_;
+};
+
+// In process: every thread keeps one analyser and takes the next file.
+std::vector<Outcome> RunInProcess(const std::vector<Job>& jobs, unsigned threads,
+                                  bool csv, Progress& progress) {
+  std::vector<Outcome> outcomes(jobs.size());
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    kestra::Analyser analyser;
+    kestra::AnalysisOptions options;
+    std::string input;
+    for (size_t i; (i = next++) < jobs.size();) {
+      const Job& job = jobs[i];
+      Outcome& o = outcomes[i];
+      std::ifstream in(job.input, std::ios::binary);
+      std::error_code ec;
+      if (!in || !fs::is_regular_file(job.input, ec)) {
+        o.status = 2;
+        o.line = "kestra-run: cannot read " + job.input.string();
+        progress.Done(true);
+        continue;
+      }
+      input.assign(std::istreambuf_iterator<char>(in), {});
+      options.input_path = job.input.string();
+      const kestra::AnalysisResults& r = analyser.Analyse(input, options);
+      bool written = WriteFile(job.report, r.report);
+      written = WriteFile(job.plot, r.plot) && written;
+      written = WriteFile(job.notes, r.notes) && written;
+      if (!written) {
+        o.status = 2;
+        o.line = "kestra-run: cannot write the results of " + job.input.string();
+      } else {
+        o = Summarize(job, r.report, csv);
+      }
+      progress.Done(o.status != 0 || o.failed);
+    }
+  };
+  std::vector<std::thread> pool;
+  const size_t n = std::min<size_t>(threads, jobs.size());
+  for (size_t t = 1; t < n; ++t) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+  return outcomes;
+}
+
+// A child process per file, as many at once as `threads`.
+std::vector<Outcome> RunIsolated(const std::vector<Job>& jobs, unsigned jobs_at_once,
+                                 bool csv, Progress& progress) {
+  std::vector<Outcome> outcomes(jobs.size());
+  std::map<pid_t, size_t> running;
+  size_t next = 0;
+  std::cout.flush();
+  while (next < jobs.size() || !running.empty()) {
+    while (next < jobs.size() && running.size() < jobs_at_once) {
+      const Job& job = jobs[next];
+      std::error_code ec;
+      if (!fs::is_regular_file(job.input, ec)) {
+        outcomes[next].status = 2;
+        outcomes[next++].line = "kestra-run: cannot read " + job.input.string();
+        progress.Done(true);
+        continue;
+      }
+      pid_t pid = fork();
+      if (pid == 0) _exit(RunChild(job));
+      if (pid < 0) {
+        std::perror("kestra-run: fork");
+        outcomes[next++].status = 2;
+        progress.Done(true);
+        continue;
+      }
+      running[pid] = next++;
+    }
+    if (running.empty()) break;
+    int ws = 0;
+    pid_t pid = wait(&ws);
+    if (pid < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    auto it = running.find(pid);
+    if (it == running.end()) continue;
+    Outcome& o = outcomes[it->second];
+    o.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 3;  // a signal: the engine crashed
+    if (o.status == 0) o = Summarize(jobs[it->second], ReadFile(jobs[it->second].report), csv);
+    progress.Done(o.status != 0 || o.failed);
+    running.erase(it);
+  }
+  return outcomes;
 }
 
 }  // namespace
@@ -106,11 +255,15 @@ void Usage() {
 int main(int argc, char** argv) {
   unsigned jobs_at_once = std::max(1u, std::thread::hardware_concurrency());
   std::vector<Job> jobs;
-  bool csv = false;
+  bool csv = false, isolated = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--csv") {
       csv = true;
+      continue;
+    }
+    if (arg == "--isolated") {
+      isolated = true;
       continue;
     }
     if (arg == "-h" || arg == "--help") {
@@ -143,56 +296,24 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  std::vector<int> status(jobs.size(), 0);
-  std::map<pid_t, size_t> running;
-  size_t next = 0;
-  std::cout.flush();
-  while (next < jobs.size() || !running.empty()) {
-    while (next < jobs.size() && running.size() < jobs_at_once) {
-      const Job& job = jobs[next];
-      std::error_code ec;
-      if (!fs::is_regular_file(job.input, ec)) {
-        std::cerr << "kestra-run: cannot read " << job.input.string() << "\n";
-        status[next++] = 2;
-        continue;
-      }
-      pid_t pid = fork();
-      if (pid == 0) _exit(RunChild(job));
-      if (pid < 0) {
-        std::perror("kestra-run: fork");
-        status[next++] = 2;
-        continue;
-      }
-      running[pid] = next++;
-    }
-    if (running.empty()) break;
-    int ws = 0;
-    pid_t pid = wait(&ws);
-    if (pid < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    auto it = running.find(pid);
-    if (it == running.end()) continue;
-    status[it->second] =
-        WIFEXITED(ws) ? WEXITSTATUS(ws) : 3;  // a signal: the engine crashed
-    running.erase(it);
-  }
+  // A progress line only on a terminal, and only for more than a few dozen.
+  Progress progress(jobs.size(), jobs.size() > 36 && isatty(STDERR_FILENO));
+  const std::vector<Outcome> outcomes =
+      isolated ? RunIsolated(jobs, jobs_at_once, csv, progress)
+               : RunInProcess(jobs, jobs_at_once, csv, progress);
 
   int failures = 0;
   for (size_t i = 0; i < jobs.size(); ++i) {
-    const Job& job = jobs[i];
-    const std::string name = job.input.filename().string();
-    if (status[i] != 0) {
-      std::cout << name << ": FAILED (the analysis did not complete)\n";
+    const Outcome& o = outcomes[i];
+    if (o.status == 2 && !o.line.empty()) std::cerr << o.line << "\n";
+    if (o.status != 0) {
+      std::cout << jobs[i].input.filename().string()
+                << ": FAILED (the analysis did not complete)\n";
       ++failures;
       continue;
     }
-    const kestra::RunSummary summary =
-        kestra::SummarizeReport(ReadFile(job.report));
-    std::cout << kestra::FormatSummaryLine(name, summary) << "\n";
-    if (csv) WriteCsvFiles(job, summary);
-    if (!summary.errors.empty() || summary.problems.empty()) ++failures;
+    std::cout << o.line << "\n";
+    if (o.failed) ++failures;
   }
   return failures == 0 ? 0 : 1;
 }

@@ -1,7 +1,6 @@
 #include "earth_pressure.h"
 
-#include <cstdio>
-
+#include "report_writer.h"
 #include "soil_profile.h"
 #include "soil_report.h"
 #include "unit_labels.h"
@@ -10,6 +9,8 @@ namespace kestra {
 
 RunError GenerateEarthPressure(const ProblemInput& p, const SupportInfo& sup,
                                std::string& report, std::string& notes,
+                               std::string& console,
+                               std::vector<std::string>& warnings,
                                std::vector<PressurePoint>& points,
                                double& SIGV_LP) {
   const int IUNIT = p.control.IUNIT;
@@ -34,8 +35,10 @@ RunError GenerateEarthPressure(const ProblemInput& p, const SupportInfo& sup,
     const Sublayer& s = profile.layer[i];
     k[i] = RankineCoefficients(s.PHI, soil.wall.BETA, s.ZTOP, soil.wall.H);
     if (k[i].slope_warning) {
+      const size_t from = notes.size();
       WriteSlopeWarning(notes);
       WriteSlopeWarning(report);
+      warnings.push_back(JoinLines(std::string_view(notes).substr(from)));
     }
     WriteCoefficientRow(report, i, k[i], s.KOPT);
     if (s.KOPT > 1.0e-7) {
@@ -55,8 +58,9 @@ RunError GenerateEarthPressure(const ProblemInput& p, const SupportInfo& sup,
   if (active.net_negative) {
     std::string line;
     WriteNetActiveNegative(line);
-    std::fputs(line.c_str(), stderr);
+    console += line;
     report += line;
+    warnings.push_back(JoinLines(line));
   }
   if (error == PressureError::TooManyPoints) return RunError::TooMuchData;
   if (error == PressureError::NoSupportForTrapezoid)

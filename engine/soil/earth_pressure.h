@@ -12,10 +12,13 @@
 
 namespace kestra {
 
-// Writes the soil sections to `report` (the slope warning also to `notes`)
-// and returns the profile points in the order of the scratch file.
+// Writes the soil sections to `report` (the slope warning also to `notes`,
+// the negative net pressure also to `console`), adds the warnings to
+// `warnings` and returns the profile points in the order of the scratch file.
 RunError GenerateEarthPressure(const ProblemInput& p, const SupportInfo& supports,
                                std::string& report, std::string& notes,
+                               std::string& console,
+                               std::vector<std::string>& warnings,
                                std::vector<PressurePoint>& points,
                                double& SIGV_LP);
 

@@ -1,7 +1,6 @@
 #include "py_generation.h"
 
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "layout.h"
@@ -128,20 +127,21 @@ double EquivalentDepth(int type, const PyPointInput& in, double F) {
 }  // namespace
 
 RunError GeneratePyCurves(const PyGenerationInput& gin, std::string& report,
-                          std::string& file, std::string& detail) {
+                          std::string& file, std::string& detail,
+                          std::string& console,
+                          std::vector<std::string>& warnings) {
   const ProblemInput& p = *gin.problem;
   const int IUNIT = p.control.IUNIT;
   const UnitLabels u = UnitLabels::For(IUNIT);
   const WallConfiguration& w = p.soil.wall;
   const double H = w.H, b = w.WP;
   const double RWA = w.WP > 0 ? std::max(w.WA / w.WP, 1.0) : 1.0;
-  std::fputs(" READ SOIL DATA....\n", stderr);
+  console += " READ SOIL DATA....\n";
 
   const PyProfile prof(p, WaterUnitWeight(IUNIT));
   WriteSections(report, prof, p, u);
 
   std::string curves;
-  std::string console;
   double force_above = 0.0;
   const auto& layers = prof.layers();
   for (size_t li = 0; li < layers.size(); ++li) {
@@ -168,7 +168,6 @@ RunError GeneratePyCurves(const PyGenerationInput& gin, std::string& report,
       in.k = layer.k;
       if (e != PyLookupError::None) {
         detail = LookupStop(e, depth + H, console);
-        std::fputs(console.c_str(), stderr);
         return RunError::SoilData;
       }
       if (type == 7 && ci > 0 && in.c < 1.0e-10) {
@@ -187,9 +186,12 @@ RunError GeneratePyCurves(const PyGenerationInput& gin, std::string& report,
       previous_c = in.c;
       if (ci == 0 && li > 0) equivalent_top = EquivalentDepth(type, in, force_above);
       const Multipliers mult = MultipliersAt(p.py_modifiers, RWA, depth + H, H);
-      if (type == 5 && w.BETA >= in.phi * 180 / 3.1416 && ci == 0)
-        report += FormatLayout(
+      if (type == 5 && w.BETA >= in.phi * 180 / 3.1416 && ci == 0) {
+        const std::string text = FormatLayout(
             R"(/ / 7X "WARNING-------The Angle of the slope can not" / 7X "              be greater than the internal  " / 7X "              friction angle of the sand.   " /)");
+        report += text;
+        warnings.push_back(JoinLines(text));
+      }
       WriteFreeFormatLine(curves, {depth + H, 34});
       for (int side = 0; side < 2; ++side) {
         const bool excavation = side == 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "problem_input.h"
 #include "run_status.h"
@@ -17,9 +18,12 @@ struct PyGenerationInput {
   int user_curves = 0;
 };
 
-// Writes the sections to `report` and the whole curve file to `file`.
-// On a stop, `detail` holds the message lines for the report.
+// Writes the sections to `report` and the whole curve file to `file`,
+// progress to `console` and warnings to `warnings`. On a stop, `detail`
+// holds the message lines for the report.
 RunError GeneratePyCurves(const PyGenerationInput& in, std::string& report,
-                          std::string& file, std::string& detail);
+                          std::string& file, std::string& detail,
+                          std::string& console,
+                          std::vector<std::string>& warnings);
 
 }  // namespace kestra

@@ -22,6 +22,9 @@ set(expected
   usr/bin/kestra-run
   usr/bin/kestra-convert
   usr/${LIBDIR}/kestra/libKestra2015_DLL.so
+  usr/${LIBDIR}/libkestra.so
+  usr/include/kestra/analysis.h
+  usr/include/kestra/kestra.h
   usr/share/doc/kestra/user-guide.html
   usr/share/doc/kestra/screenshots/main-window.png
   usr/share/doc/kestra/examples/cantilever-sand.ks5d)

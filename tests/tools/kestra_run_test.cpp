@@ -7,6 +7,7 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "kestra/analysis.h"
 #include "run_summary.h"
 #include "test_support.h"
 
@@ -89,6 +90,48 @@ TEST(KestraRun, CsvPerProblem) {
             "station,EI");
   EXPECT_NE(csv.find("\n0,0.000E+00,0.945E-02,-0.447E-02,0.000E+00,"), std::string::npos) << csv;
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 202) << "header and stations 0 to 200";
+}
+
+// Every example, the fuzz regressions and a broken file give the same three
+// files in process, in child processes and through the library interface,
+// apart from the date and the folder; and the same summary lines and CSV.
+TEST(KestraRun, InProcessIsolatedAndLibraryGiveTheSameFiles) {
+  std::vector<fs::path> inputs;
+  for (const char* from : {KESTRA_EXAMPLES, KESTRA_TEST_DATA "/fuzz"})
+    for (const auto& e : fs::directory_iterator(from))
+      if (e.path().extension() == ".ks5d") inputs.push_back(e.path());
+  TempFolder in_process, isolated;
+  std::string args;
+  for (const fs::path& dir : {in_process.path(), isolated.path()}) {
+    for (const fs::path& input : inputs) fs::copy_file(input, dir / input.filename());
+    WriteFile(dir / "broken.ks5d", "T\n1 0\t1\n");
+  }
+  inputs.push_back("broken.ks5d");
+  for (const fs::path& input : inputs) args += " " + input.filename().string();
+  const Result a = RunCommand("cd " + in_process.path().string() + " && " KESTRA_RUN,
+                              "--csv -j 2" + args);
+  const Result b = RunCommand("cd " + isolated.path().string() + " && " KESTRA_RUN,
+                              "--csv --isolated -j 2" + args);
+  EXPECT_EQ(a.exit_code, 1);  // the broken file
+  EXPECT_EQ(b.exit_code, 1);
+  EXPECT_EQ(a.output, b.output.substr(b.output.size() - a.output.size()))
+      << "the summary lines";
+  kestra::Analyser analyser;
+  for (const fs::path& input : inputs) {
+    SCOPED_TRACE(input.filename().string());
+    const fs::path x = in_process.path() / input.filename();
+    const fs::path y = isolated.path() / input.filename();
+    kestra::AnalysisOptions options;
+    options.input_path = x.string();
+    const kestra::AnalysisResults& r = analyser.Analyse(ReadFile(x), options);
+    auto with = [](fs::path p, const char* ext) { return p.replace_extension(ext); };
+    EXPECT_EQ(kestra::test::GoldenDiff(ReadFile(with(y, ".ks5o")), ReadFile(with(x, ".ks5o"))), "");
+    EXPECT_EQ(kestra::test::GoldenDiff(r.report, ReadFile(with(x, ".ks5o"))), "");
+    for (const char* ext : {".ks5p", ".ks5r", ".csv"})
+      EXPECT_TRUE(ReadFile(with(x, ext)) == ReadFile(with(y, ext))) << ext;
+    EXPECT_EQ(r.plot, ReadFile(with(x, ".ks5p")));
+    EXPECT_EQ(r.notes, ReadFile(with(x, ".ks5r")));
+  }
 }
 
 TEST(KestraRun, UsageErrors) {

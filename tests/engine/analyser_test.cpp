@@ -1,0 +1,165 @@
+// The in-process interface gives the same texts as the entry point's run
+// through the names file, and its results as data.
+#include "kestra/analysis.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "analysis_run.h"
+#include "test_support.h"
+
+namespace {
+namespace fs = std::filesystem;
+using kestra::test::GoldenDiff;
+using kestra::test::ReadFile;
+using kestra::test::TempFolder;
+using kestra::test::WriteFile;
+
+// Every example, the fuzz regressions and inputs that end in an error.
+std::vector<fs::path> Inputs() {
+  std::vector<fs::path> files;
+  for (const char* dir : {KESTRA_EXAMPLES, KESTRA_TEST_DATA "/fuzz"})
+    for (const auto& e : fs::directory_iterator(dir))
+      if (e.path().extension() == ".ks5d") files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// Inputs that stop early: bad values, a truncated file, a free wall.
+const char* const kBrokenInputs[] = {
+    "",
+    "Title only\n",
+    "T\n1 1 1 0 0 0 0 0 0 0\n10 12 x 0.0001 0 12\n",
+    "T\n1 0 1 0 0 0 0 0 0 0\n10 12 100 0.0001 0 12\n0 10 1 1E9\n0\n0\n0\n",
+};
+
+kestra::AnalysisOptions OptionsFor(const fs::path& input) {
+  kestra::AnalysisOptions o;
+  o.input_path = input.string();
+  o.time = {2024, 3, 1, 12, 0, 0};
+  return o;
+}
+
+struct Texts {
+  std::string report, plot, notes;
+};
+
+Texts ThroughNamesFile(const fs::path& folder, const std::string& text) {
+  const fs::path in = folder / "wall.ks5d";
+  WriteFile(in, text);
+  kestra::test::WriteNamesFile(folder, in);
+  EXPECT_TRUE(kestra::AnalysisRun(folder).Execute());
+  return {ReadFile(folder / "wall.ks5o"), ReadFile(folder / "wall.ks5p"),
+          ReadFile(folder / "wall.ks5r")};
+}
+
+void ExpectSameAsEntryPoint(const std::string& name, const std::string& text,
+                            kestra::Analyser& analyser) {
+  SCOPED_TRACE(name);
+  TempFolder dir;
+  const Texts files = ThroughNamesFile(dir.path(), text);
+  const kestra::AnalysisResults& r =
+      analyser.Analyse(text, OptionsFor(dir.path() / "wall.ks5d"));
+  EXPECT_EQ(GoldenDiff(files.report, r.report), "");
+  EXPECT_EQ(files.plot, r.plot);
+  EXPECT_EQ(files.notes, r.notes);
+}
+
+TEST(Analyser, TextsEqualTheEntryPointsFiles) {
+  kestra::Analyser analyser;  // reused: nothing may carry over
+  for (const fs::path& input : Inputs())
+    ExpectSameAsEntryPoint(input.filename().string(), ReadFile(input), analyser);
+  for (const char* text : kBrokenInputs) ExpectSameAsEntryPoint(text, text, analyser);
+}
+
+TEST(Analyser, WritesNoFileAndUsesNoCurrentFolder) {
+  TempFolder dir;
+  const fs::path old = fs::current_path();
+  fs::current_path(dir.path());
+  const auto r = kestra::Analyse(
+      ReadFile(fs::path(KESTRA_EXAMPLES) / "cantilever-sand.ks5d"));
+  fs::current_path(old);
+  EXPECT_TRUE(r.ok());
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+TEST(Analyser, ResultsAsData) {
+  const auto r = kestra::Analyse(
+      ReadFile(fs::path(KESTRA_EXAMPLES) / "cantilever-sand.ks5d"));
+  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_EQ(r.problems.size(), 1u);
+  const kestra::ProblemResults& p = r.problems[0];
+  EXPECT_EQ(p.iterations, 7);
+  EXPECT_TRUE(p.closed);
+  EXPECT_EQ(p.unit_system, 1);
+  EXPECT_EQ(p.units.length, "IN");
+  EXPECT_EQ(p.units.moment, "LBS-IN");
+  ASSERT_FALSE(p.stations.empty());
+  EXPECT_EQ(p.stations.front().station, 0);
+  EXPECT_EQ(p.stations.front().depth, 0.0);
+  EXPECT_NEAR(p.stations.front().deflection, 0.76, 0.01);  // README's figure
+  EXPECT_EQ(p.stations.back().station, static_cast<int>(p.stations.size()) - 1);
+  EXPECT_FALSE(p.py_curves.empty());
+  for (const kestra::PyCurveUsed& c : p.py_curves) EXPECT_EQ(c.y.size(), c.p.size());
+  EXPECT_FALSE(p.pressure_rows.empty());
+  EXPECT_NE(r.console.find("READ SOIL DATA"), std::string::npos);
+}
+
+TEST(Analyser, TiebacksStagesAndErrors) {
+  kestra::Analyser a;
+  const auto& anchored = a.Analyse(
+      ReadFile(fs::path(KESTRA_EXAMPLES) / "anchored-wall-si.ks5d"));
+  ASSERT_EQ(anchored.problems.size(), 1u);
+  ASSERT_EQ(anchored.problems[0].tiebacks.size(), 1u);
+  EXPECT_EQ(anchored.problems[0].units.force, "KN");
+  EXPECT_NE(anchored.problems[0].tiebacks[0].force_per_tieback, 0.0);
+
+  EXPECT_EQ(a.Analyse(ReadFile(fs::path(KESTRA_EXAMPLES) /
+                               "three-stage-excavation.ks5d"))
+                .problems.size(),
+            3u);
+  EXPECT_EQ(a.Analyse(ReadFile(fs::path(KESTRA_EXAMPLES) / "short-long-term.ks5d"))
+                .problems.size(),
+            2u);
+
+  const auto& bad = a.Analyse(kBrokenInputs[2]);
+  EXPECT_FALSE(bad.ok());
+  EXPECT_EQ(bad.error, "ERROR -- INVALID INPUT DATA IN LINE     3: NUMBER EXPECTED");
+  EXPECT_TRUE(bad.problems.empty());
+  EXPECT_NE(bad.report.find(bad.error), std::string::npos);
+}
+
+TEST(Analyser, ThreadsGiveTheSameBytesAsOneAfterTheOther) {
+  const std::vector<fs::path> inputs = Inputs();
+  std::vector<std::string> texts, expected;
+  kestra::Analyser one;
+  for (const fs::path& in : inputs) {
+    texts.push_back(ReadFile(in));
+    const auto& r = one.Analyse(texts.back(), OptionsFor(in));
+    expected.push_back(r.report + r.plot + r.notes);
+  }
+  std::vector<std::string> got[2];
+  auto work = [&](int t) {
+    kestra::Analyser analyser;
+    // Each thread runs every wall, starting at a different one.
+    for (size_t k = 0; k < 3 * texts.size(); ++k) {
+      const size_t i = (k + t * texts.size() / 2) % texts.size();
+      const auto& r = analyser.Analyse(texts[i], OptionsFor(inputs[i]));
+      got[t].push_back(std::to_string(i) + ":" + r.report + r.plot + r.notes);
+    }
+  };
+  std::thread a(work, 0), b(work, 1);
+  a.join();
+  b.join();
+  for (const auto& results : got)
+    for (const std::string& g : results) {
+      const size_t i = std::stoul(g);
+      EXPECT_TRUE(g.substr(g.find(':') + 1) == expected[i]) << inputs[i];
+    }
+}
+
+}  // namespace
