@@ -127,7 +127,9 @@ def sweep(project, changes, client=None, *, workers: int | None = None,
         if isinstance(client, str):
             from dask.distributed import Client
             client = Client(client)
-        base_future = client.scatter(base, broadcast=True)
+        # A key of its own: a content key is shared with an earlier sweep
+        # of the same base, whose release could take it away mid-sweep.
+        base_future = client.scatter(base, broadcast=True, hash=False)
         futures = client.map(run_case, [base_future] * len(cases), cases,
                              [check] * len(cases), pure=False)
         rows = client.gather(futures)

@@ -57,3 +57,6 @@ def test_a_cluster_gives_the_rows_of_threads(cluster_client):
     on_cluster = kestra.sweep(SAND, cases, client=cluster_client)
     pd.testing.assert_frame_equal(on_threads, on_cluster)
     assert on_cluster["error"].iloc[4]
+    # The same base again at once: each sweep's copy of it is its own.
+    again = kestra.sweep(SAND, cases, client=cluster_client)
+    pd.testing.assert_frame_equal(on_threads, again)
