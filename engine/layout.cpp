@@ -6,7 +6,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 
 namespace kestra {
@@ -386,6 +388,56 @@ std::size_t FixedDigits(double a, int d, char* buf) {
   return std::size_t(r.ptr - buf);
 }
 
+// Powers of ten as the compiler rounds the literals; exact up to 1e22.
+constexpr std::array<double, 301> kPow10 = [] {
+  std::array<double, 301> p{};
+  p[0] = 1.0;
+  for (std::size_t k = 1; k <= 22; ++k) p[k] = p[k - 1] * 10.0;
+  // Beyond 1e22 the products round; the margin below covers that.
+  for (std::size_t k = 23; k < p.size(); ++k) p[k] = p[k - 1] * 10.0;
+  return p;
+}();
+
+// The first n digits of a by one scaling in double arithmetic: exact unless
+// the scaled value lies too near a rounding boundary (halfway between two
+// integers) to tell, where false leaves it to the exact digits.
+bool FastDigits(double a, int n, char* dig, int& exp10) {
+  if (n > 12 || !(a >= std::numeric_limits<double>::min())) return false;
+  // log10(2) times the binary exponent: low by one at most.
+  const int e2 = int((std::bit_cast<std::uint64_t>(a) >> 52) & 0x7ff) - 1023;
+  int e = static_cast<int>(std::floor(e2 * 0.30102999566398120));
+  const double low = kPow10[std::size_t(n - 1)], high = kPow10[std::size_t(n)];
+  double r = 0.0;
+  for (int tries = 0; tries < 3; ++tries) {
+    const int k = n - 1 - e;
+    if (k > 300 || k < -300) return false;
+    r = k >= 0 ? a * kPow10[std::size_t(k)] : a / kPow10[std::size_t(-k)];
+    if (r < low) {
+      --e;
+    } else if (r >= high) {
+      ++e;
+    } else {
+      break;
+    }
+  }
+  if (!(r >= low && r < high)) return false;
+  const double whole = std::floor(r);
+  const double frac = r - whole;
+  // Scaling rounds twice at most: a relative error below 1e-15.
+  if (std::fabs(frac - 0.5) <= high * 1e-15) return false;
+  auto digits = static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1 : 0);
+  if (digits >= static_cast<std::uint64_t>(high)) {  // 99.96 -> 100.0
+    digits /= 10;
+    ++e;
+  }
+  for (int i = n - 1; i >= 0; --i) {
+    dig[i] = char('0' + digits % 10);
+    digits /= 10;
+  }
+  exp10 = e;
+  return true;
+}
+
 // The first n significant digits of a (> 0) into dig; returns the decimal
 // exponent of the first digit.
 int SignificantDigits(double a, int n, char* dig) {
@@ -406,6 +458,7 @@ int SignificantDigits(double a, int n, char* dig) {
     std::from_chars(*p == '+' ? p + 1 : p, r.ptr, exp10);
     return exp10;
   };
+  if (int exp10 = 0; FastDigits(a, n, dig, exp10)) return exp10;
   int exp10 = take(n - 1);
   if (IsTie(a, exp10 - n + 1)) {
     // A tie has exactly n + 1 significant digits; rounding up never came
@@ -711,9 +764,33 @@ std::string Layout::Format(std::initializer_list<LayoutValue> values) const {
   return out;
 }
 
+namespace {
+
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const {
+    return std::hash<std::string_view>{}(s);
+  }
+};
+
+// Layouts written through FormatLayout, parsed once per thread: the report
+// writes a few hundred of them per run, and parsing costs more than writing.
+const Layout& ParsedLayout(std::string_view text) {
+  thread_local std::unordered_map<std::string, Layout, TextHash,
+                                  std::equal_to<>>
+      parsed;
+  if (auto it = parsed.find(text); it != parsed.end()) return it->second;
+  Layout layout(text);
+  // Layouts built at run time (the date line) vary; keep the cache bounded.
+  if (parsed.size() > 4096) parsed.clear();
+  return parsed.emplace(std::string(text), std::move(layout)).first->second;
+}
+
+}  // namespace
+
 std::string FormatLayout(std::string_view layout,
                          std::initializer_list<LayoutValue> values) {
-  return Layout(layout).Format(values);
+  return ParsedLayout(layout).Format(values);
 }
 
 void WriteLayout(std::ostream& os, std::string_view layout,

@@ -453,7 +453,8 @@ TEST(LayoutTest, RoundingMatchesExactExpansion) {
           << layout << " of " << Describe({x});
     }
     if (x == 0) continue;
-    for (int d = 1; d <= 8; ++d) {
+    // Up to 16 digits: past the point where the shortest digits decide.
+    for (int d = 1; d <= 16; ++d) {
       std::string layout = "(E40." + std::to_string(d) + ")";
       ASSERT_EQ(Trimmed(Written(layout.c_str(), {x})), ReferenceExp(x, d))
           << layout << " of " << Describe({x});

@@ -1,0 +1,76 @@
+// Speed of the in-process interface: one analysis with every text produced,
+// and the throughput of several threads, each with its own analyser.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "kestra/analysis.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+std::string Example(const char* name) {
+  std::ifstream in(fs::path(KESTRA_EXAMPLES) / name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void BM_Analyse(benchmark::State& state, const char* example) {
+  const std::string text = Example(example);
+  kestra::Analyser analyser;
+  for (auto _ : state) {
+    const kestra::AnalysisResults& r = analyser.Analyse(text);
+    benchmark::DoNotOptimize(r.report.data());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+#define KESTRA_EXAMPLE(name, file) \
+  BENCHMARK_CAPTURE(BM_Analyse, name, file)->Unit(benchmark::kMicrosecond)
+KESTRA_EXAMPLE(cantilever_sand, "cantilever-sand.ks5d");
+KESTRA_EXAMPLE(cantilever_fixed_tip, "cantilever-fixed-tip.ks5d");
+KESTRA_EXAMPLE(anchored_clay_si, "anchored-clay-si.ks5d");
+KESTRA_EXAMPLE(three_stage_excavation, "three-stage-excavation.ks5d");
+
+// Analyses per second of the cantilever in sand with 1 and 2 threads.
+void BM_AnalyseThreads(benchmark::State& state) {
+  const std::string text = Example("cantilever-sand.ks5d");
+  kestra::Analyser analyser;
+  for (auto _ : state) {
+    const kestra::AnalysisResults& r = analyser.Analyse(text);
+    benchmark::DoNotOptimize(r.report.data());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_AnalyseThreads)->Threads(1)->Threads(2)->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// As kestra-run does per file: read the input, analyse, write three files.
+void BM_AnalyseWithFiles(benchmark::State& state) {
+  const fs::path dir = fs::temp_directory_path() /
+                       ("kestra-api-bench-" + std::to_string(state.thread_index()));
+  fs::create_directories(dir);
+  const fs::path input = dir / "wall.ks5d";
+  std::ofstream(input, std::ios::binary) << Example("cantilever-sand.ks5d");
+  kestra::Analyser analyser;
+  kestra::AnalysisOptions options;
+  options.input_path = input.string();
+  std::string text;
+  for (auto _ : state) {
+    std::ifstream in(input, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+    const kestra::AnalysisResults& r = analyser.Analyse(text, options);
+    std::ofstream(dir / "wall.ks5o", std::ios::binary) << r.report;
+    std::ofstream(dir / "wall.ks5p", std::ios::binary) << r.plot;
+    std::ofstream(dir / "wall.ks5r", std::ios::binary) << r.notes;
+  }
+  state.SetItemsProcessed(state.iterations());
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_AnalyseWithFiles)->Threads(1)->Threads(2)->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
