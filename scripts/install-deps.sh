@@ -2,6 +2,8 @@
 # Installs the Debian packages the build and the tests need, when missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchmark-dev
+  python3 python3-dev pybind11-dev python3-numpy python3-scipy python3-pandas python3-matplotlib
+  python3-distributed python3-pytest
   qt6-base-dev libqt6opengl6-dev qt6-charts-dev libxlsxwriter-dev libgl-dev libgl1-mesa-dri xvfb xauth
   dpkg-dev)  # dpkg-shlibdeps, for the Debian package (cmake --build build --target package)
 missing=()

@@ -1,0 +1,94 @@
+"""Speed of the Python package against the engine it binds.
+
+    PYTHONPATH=build/python /usr/bin/python3 bench/python_bench.py [--sweep N]
+
+1. One analysis of examples/cantilever-sand.ks5d: kestra.analyse against
+   the engine's C interface called through ctypes with a reused analyser
+   (the native call, plus a few microseconds of ctypes).
+2. A sweep of N cases (default 1000, friction angle and EI varied) on local
+   threads and on a 2-worker LocalCluster of processes; kestra-run -j 2 is
+   timed on the same N inputs written as files.
+"""
+import ctypes
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+import numpy as np
+import pandas as pd
+
+import kestra
+from kestra import _kestra
+
+ROOT = pathlib.Path(__file__).resolve().parents[1]
+SAND = ROOT / "examples" / "cantilever-sand.ks5d"
+
+
+def best_of(f, repeat=7, number=300):
+    times = []
+    for _ in range(repeat):
+        t = time.perf_counter()
+        for _ in range(number):
+            f()
+        times.append((time.perf_counter() - t) / number)
+    return min(times)
+
+
+def single():
+    text = SAND.read_bytes()
+    lib = ctypes.CDLL(str(pathlib.Path(_kestra.__file__).parent.parent.parent / "bin" / "libkestra.so"))
+    handle = ctypes.c_void_p()
+    assert lib.kestra_analyser_create(ctypes.byref(handle)) == 0
+    lib.kestra_analyse.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_size_t, ctypes.c_void_p]
+    native = best_of(lambda: lib.kestra_analyse(handle, text, len(text), None))
+    py = best_of(lambda: kestra.analyse(text))
+    py_df = best_of(lambda: kestra.analyse(text).problems[0].results, number=100)
+    print(f"native (C interface via ctypes): {native * 1e3:.3f} ms")
+    print(f"kestra.analyse:                  {py * 1e3:.3f} ms  (+{(py / native - 1) * 100:.1f} %)")
+    print(f"kestra.analyse + results frame:  {py_df * 1e3:.3f} ms")
+
+
+def sweep(n):
+    phi = np.linspace(28, 40, n)
+    cases = pd.DataFrame({"soil.friction_angle": phi,
+                          "wall_stiffness.ei": np.where(np.arange(n) % 2, 5.3e9, 2.65e9)})
+    base = kestra.Project(SAND)
+    t = time.perf_counter()
+    df = kestra.sweep(base, cases)
+    threads = time.perf_counter() - t
+    assert df["error"].isna().all()
+    from distributed import Client, LocalCluster
+    with LocalCluster(n_workers=2, threads_per_worker=1, processes=True,
+                      host="127.0.0.1", dashboard_address=None) as cluster, Client(cluster) as client:
+        kestra.sweep(base, cases.head(20), client=client)  # workers import kestra
+        t = time.perf_counter()
+        dfc = kestra.sweep(base, cases, client=client)
+        dask_time = time.perf_counter() - t
+    assert dfc["error"].isna().all()
+    # The same inputs as files for kestra-run.
+    folder = pathlib.Path(tempfile.mkdtemp(prefix="kestra-bench-"))
+    for i, case in enumerate(cases.to_dict("records")):
+        p = kestra.Project.from_text(base.file_text())
+        for k, v in case.items():
+            p.set(k, v)
+        (folder / f"case{i:05d}.ks5d").write_text(p.file_text(), encoding="utf-8")
+    run = os.environ.get("KESTRA_RUN", str(ROOT / "build" / "bin" / "kestra-run"))
+    files = sorted(str(f) for f in folder.glob("*.ks5d"))
+    t = time.perf_counter()
+    subprocess.run([run, "-j", "2", *files], check=True, stdout=subprocess.DEVNULL)
+    run_time = time.perf_counter() - t
+    shutil.rmtree(folder)
+    for name, s in (("kestra.sweep, threads", threads),
+                    ("kestra.sweep, LocalCluster 2 processes", dask_time),
+                    ("kestra-run -j 2 (files written)", run_time)):
+        print(f"{name:40s} {n} cases in {s:6.2f} s = {n / s:7.0f} cases/s")
+
+
+if __name__ == "__main__":
+    single()
+    n = int(sys.argv[sys.argv.index("--sweep") + 1]) if "--sweep" in sys.argv else 1000
+    sweep(n)

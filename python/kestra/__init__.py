@@ -1,0 +1,13 @@
+"""KESTRA from Python: analyse retaining walls, edit input data files and
+run parametric sweeps, locally or on a Dask cluster.
+
+>>> import kestra
+>>> a = kestra.analyse("examples/cantilever-sand.ks5d")
+>>> a.problems[0].results[["depth", "deflection", "moment"]].head()
+"""
+from .analysis import Analysis, Problem, analyse
+from .project import Project, ValidationError
+from .sweep import sweep, run_case
+
+__all__ = ["analyse", "Analysis", "Problem", "Project", "ValidationError",
+           "sweep", "run_case"]

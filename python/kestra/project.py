@@ -1,0 +1,348 @@
+"""Input data files through the front end's own model: its reader, writer,
+tables, units and checks."""
+from __future__ import annotations
+
+import os
+import re
+import shutil
+import tempfile
+
+import pandas as pd
+
+from . import _kestra
+
+# Readable table names -> the program's table and its column names.
+TABLES = {
+    "wall_stiffness": ("PileSect", ["from_node", "to_node", "interpolate", "ei"]),
+    "restraints": ("SoilLayer", ["case", "node", "deflection", "slope"]),
+    "concentrated_loads": ("BoundCond", ["interpolate", "from_node", "to_node",
+                                         "lateral_load", "moment", "axial_load"]),
+    "springs": ("SoilStrength", ["interpolate", "from_node", "to_node",
+                                 "lateral_stiffness", "rotational_stiffness"]),
+    "tiebacks": ("TiebackTable1", ["depth", "area", "modulus", "unbonded_length",
+                                   "angle", "spacing", "prestress"]),
+    "py_modifiers": ("PYMod", ["depth", "p_multiplier", "y_multiplier"]),
+    "distributed_loads": ("DistLoad", ["depth", "load"]),
+    "long_term_distributed_loads": ("LongDist", ["depth", "load"]),
+    "surcharges": ("SurchargeTable", ["load_type", "magnitude", "distance",
+                                      "width"]),
+    "soil_layers": ("NewSoil", ["soil_type", "bottom_depth", "parameters"]),
+    "long_term_soil_layers": ("LongSoil", ["soil_type", "bottom_depth",
+                                           "parameters"]),
+    "py_curve_sets": ("PYCurves2", ["node", "curves", "p_multiplier",
+                                    "y_multiplier"]),
+    "ei_curves": ("MEICurves2", ["from_node", "to_node", "curve"]),
+}
+
+SOIL_TYPES = {1: "soft clay", 2: "stiff clay with free water",
+              3: "stiff clay without free water", 4: "sand",
+              5: "silt", 6: "strong rock", 7: "weak rock"}
+_CLAY = ["unit_weight", "cohesion", "e50", "k_py", "earth_pressure_coefficient"]
+# Parameter columns of each soil type; row 0 the layer's top, row 1 its bottom.
+SOIL_PARAMETERS = {
+    1: _CLAY, 2: _CLAY, 3: _CLAY,
+    4: ["unit_weight", "friction_angle", "k_py", "earth_pressure_coefficient"],
+    5: ["unit_weight", "friction_angle", "cohesion", "e50", "k_py",
+        "earth_pressure_coefficient"],
+    6: ["unit_weight", "compressive_strength"],
+    7: ["unit_weight", "compressive_strength", "krm", "modulus", "rqd"],
+}
+_SOIL_COLUMN = 2
+
+# Scalars of the model, in the working units the tables use (lengths of the
+# wall in inches, depths in feet for English units).
+SCALARS = [
+    "title", "increment_count", "increment_length", "max_deflection",
+    "closure_tolerance", "free_height", "width_active", "width_py",
+    "water_depth_backfill", "water_depth_excavation", "active_pressure_factor",
+    "backfill_slope", "uniform_surcharge", "water_pressure_code",
+    "pressure_distribution", "generate_py_curves", "keep_generated_pressure",
+    "long_term", "apply_concentrated_loads", "apply_tiebacks",
+    "apply_restraints", "apply_external_py", "apply_springs",
+    "apply_py_modifiers", "apply_surcharge", "apply_ei_curves",
+]
+UNIT_SYSTEMS = {"english": 1, "si": 2, "other": 3}
+
+_KEY = re.compile(r"^(?P<table>[a-z_]+)(?:\[(?P<row>\d+)\])?\.(?P<column>[a-z_0-9]+)$")
+
+
+class ValidationError(ValueError):
+    """The check before a run failed; the message is the program's."""
+
+
+class Project:
+    """An input data file open in the front end's model.
+
+    Parameters
+    ----------
+    path : str or os.PathLike, optional
+        A file of any kind the program opens (.ks5d, .ks4d, .ksd); older
+        formats are read and saved in the current one. Without a path, a new
+        project with the program's defaults.
+
+    Notes
+    -----
+    A staged file is split into stage files, as the program does, but in a
+    private folder: nothing is written beside the file opened. Edits apply
+    to the current stage (``project.stage``).
+    """
+
+    def __init__(self, path=None, *, _new=True):
+        self._dir = tempfile.TemporaryDirectory(prefix="kestra-")
+        self._model = _kestra.ModelProject()
+        self.read_message = ""
+        self.source = None
+        if path is not None:
+            self._open(os.fspath(path))
+        elif _new:
+            # Stage files of a new project go to the private folder too.
+            self._model.save_as(self._work_path())
+
+    @classmethod
+    def from_text(cls, text, name: str = "project.ks5d") -> "Project":
+        """A project from the text of an input data file."""
+        p = cls(_new=False)
+        data = text.encode("utf-8", "surrogateescape") if isinstance(text, str) else text
+        p._open_bytes(data, name)
+        return p
+
+    def _work_path(self, name="project.ks5d"):
+        return os.path.join(self._dir.name, name)
+
+    def _open(self, path):
+        with open(path, "rb") as f:
+            data = f.read()
+        self._open_bytes(data, os.path.basename(path))
+        self.source = path
+
+    def _open_bytes(self, data, name):
+        ext = os.path.splitext(name)[1] or ".ks5d"
+        work = self._work_path("project" + ext)
+        with open(work, "wb") as f:
+            f.write(data)
+        self.read_message = self._model.open(work)
+        if ext.lower() != ".ks5d":
+            # The model saves in the current format only.
+            self._model.save_as(self._work_path())
+
+    # Scalars are generated below as properties.
+
+    @property
+    def units(self) -> int:
+        """Unit system: 1 English (lbs, in, depths in ft), 2 SI (kN, m),
+        3 consistent units. Setting it converts every value, as the program
+        does; "english", "si" or "other" may be given."""
+        return self._model.units
+
+    @units.setter
+    def units(self, value):
+        if isinstance(value, str):
+            value = UNIT_SYSTEMS[value.lower()]
+        self._model.set_units(int(value))
+
+    # Stages.
+    @property
+    def stage_count(self) -> int:
+        return self._model.stage_count
+
+    @stage_count.setter
+    def stage_count(self, count: int):
+        msg = self._model.set_stage_count(int(count))
+        if msg:
+            self.read_message = msg
+
+    @property
+    def stage(self) -> int:
+        """The stage being edited (1-based); setting it switches stages."""
+        return self._model.current_stage
+
+    @stage.setter
+    def stage(self, stage: int):
+        if not 1 <= stage <= self.stage_count:
+            raise ValueError(f"stage {stage} of {self.stage_count}")
+        self._model.switch_to_stage(int(stage))
+
+    # Tables.
+    def _resolve(self, name, layer=None, long_term=False):
+        if name == "soil_parameters":
+            table = "LongSoil" if long_term else "NewSoil"
+            soil_type = self._model.cells(table, [])[layer][0]
+            return table, [layer, _SOIL_COLUMN], SOIL_PARAMETERS[soil_type]
+        try:
+            table, columns = TABLES[name]
+        except KeyError:
+            raise KeyError(f"no table {name!r}; tables: {', '.join(TABLES)}") from None
+        return table, [], columns
+
+    def table(self, name: str) -> pd.DataFrame:
+        """A copy of a table as a DataFrame.
+
+        Parameters
+        ----------
+        name : str
+            One of ``kestra.project.TABLES``: wall_stiffness, tiebacks,
+            soil_layers, surcharges, ...
+
+        Returns
+        -------
+        DataFrame
+            Rows as the program numbers them (from 0 here); units of each
+            column in ``df.attrs["units"]``, captions in ``attrs["caption"]``.
+        """
+        return self._frame(*self._resolve(name))
+
+    def soil_parameters(self, layer: int, long_term: bool = False) -> pd.DataFrame:
+        """The parameters of soil layer ``layer`` (1-based): row ``top`` and
+        row ``bottom`` of the layer, columns by soil type (sand:
+        unit_weight, friction_angle, k_py, earth_pressure_coefficient)."""
+        df = self._frame(*self._resolve("soil_parameters", layer - 1, long_term))
+        df.index = ["top", "bottom"][:len(df)]
+        return df
+
+    def _frame(self, table, path, columns):
+        info = self._model.columns(table, path)
+        rows = self._model.cells(table, path)
+        df = pd.DataFrame(rows, columns=columns[:len(info)])
+        df.attrs["units"] = {c: i["unit"] for c, i in zip(columns, info)}
+        df.attrs["caption"] = self._model.caption(table, path)
+        df.attrs["choices"] = {c: i["choices"] for c, i in zip(columns, info)
+                               if "choices" in i}
+        return df
+
+    def set_rows(self, name: str, rows: int):
+        """Set the number of rows of a table; new rows take the defaults."""
+        table, path, _ = self._resolve(name)
+        self._model.set_row_count(table, path, int(rows))
+
+    def set_cell(self, name: str, row: int, column: str, value):
+        """Set one cell (``row`` from 0). A string is evaluated as the grid
+        evaluates typed text; the program's messages come back as
+        ValueError."""
+        table, path, columns = self._resolve(name)
+        self._model.set_cell(table, path, row, columns.index(column), value)
+
+    def set_table(self, name: str, df: pd.DataFrame):
+        """Replace a table's rows with those of ``df`` (columns by name;
+        columns missing from ``df`` keep the defaults)."""
+        table, path, columns = self._resolve(name)
+        self._model.set_row_count(table, path, len(df))
+        for r, (_, row) in enumerate(df.iterrows()):
+            for c in df.columns:
+                if c in columns and c != "parameters":
+                    self._model.set_cell(table, path, r, columns.index(c), row[c])
+
+    def set_soil_parameter(self, layer: int, name: str, value,
+                           row: str | None = None, long_term: bool = False):
+        """Set a parameter of soil layer ``layer`` (1-based) at its ``top``,
+        its ``bottom`` or, by default, both."""
+        table, path, columns = self._resolve("soil_parameters", layer - 1, long_term)
+        if name not in columns:
+            raise KeyError(f"layer {layer} has no {name!r}; it has {columns}")
+        rows = {"top": [0], "bottom": [1], None: [0, 1]}[row]
+        for r in rows:
+            self._model.set_cell(table, path, r, columns.index(name), value)
+
+    def set(self, key, value):
+        """Set a value by a short key, as sweeps name their changes.
+
+        Keys
+        ----
+        ``"free_height"`` and the other scalars;
+        ``"tiebacks.prestress"`` every row of a column,
+        ``"tiebacks[2].prestress"`` row 2 (1-based);
+        ``"soil.friction_angle"`` the parameter in every layer that has it,
+        ``"soil[1].friction_angle"`` in layer 1, top and bottom;
+        a callable ``f(project, value)`` does anything else.
+        """
+        if callable(key):
+            key(self, value)
+            return
+        if key in SCALARS or key == "units":
+            setattr(self, key, value)
+            return
+        m = _KEY.match(key)
+        if not m:
+            raise KeyError(f"cannot read the key {key!r}")
+        table, row, column = m["table"], m["row"], m["column"]
+        if table in ("soil", "long_term_soil"):
+            lt = table == "long_term_soil"
+            n = len(self._model.cells("LongSoil" if lt else "NewSoil", []))
+            layers = [int(row)] if row else range(1, n + 1)
+            done = False
+            for layer in layers:
+                cols = self._resolve("soil_parameters", layer - 1, lt)[2]
+                if column in cols or row:
+                    self.set_soil_parameter(layer, column, value, long_term=lt)
+                    done = True
+            if not done:
+                raise KeyError(f"no soil layer has {column!r}")
+            return
+        t, path, columns = self._resolve(table)
+        rows = [int(row) - 1] if row else range(self._model.row_count(t, path))
+        for r in rows:
+            self._model.set_cell(t, path, r, columns.index(column), value)
+
+    # Checks, text, files, analysis.
+    def validate(self) -> str | None:
+        """The program's check before a run: the first failing message, or
+        None when the data pass."""
+        return self._model.validate()
+
+    def file_text(self) -> str:
+        """The project as an input data file's text (all stages)."""
+        if self.stage_count < 2:
+            return self._model.file_text()
+        self._model.save()
+        with open(self._model.file_name, "rb") as f:
+            return f.read().decode("utf-8", "surrogateescape")
+
+    def save(self, path):
+        """Write the project as an input data file (current format) to
+        ``path``; the file is replaced only after a complete write."""
+        path = os.fspath(path)
+        text = self.file_text().encode("utf-8", "surrogateescape")
+        tmp = path + ".tmp"
+        with open(tmp, "wb") as f:
+            f.write(text)
+        os.replace(tmp, path)
+
+    def analyse(self, check: bool = True):
+        """Analyse the project; returns a kestra.Analysis.
+
+        Parameters
+        ----------
+        check : bool
+            Run the program's checks first and raise ValidationError with
+            its message when one fails.
+        """
+        from .analysis import analyse
+        if check:
+            msg = self.validate()
+            if msg:
+                raise ValidationError(msg)
+        name = os.path.basename(self.source) if self.source else "project.ks5d"
+        return analyse(self.file_text().encode("utf-8", "surrogateescape"),
+                       input_path=name)
+
+    def copy(self) -> "Project":
+        return Project.from_text(self.file_text())
+
+    def __repr__(self):
+        units = {1: "English", 2: "SI", 3: "consistent"}.get(self.units, "?")
+        layers = len(self._model.cells("NewSoil", []))
+        s = (f"<kestra.Project {self.title!r}: {units} units, "
+             f"{self.increment_count} increments of {self.increment_length:g}, "
+             f"{layers} soil layer(s)")
+        if self.stage_count > 1:
+            s += f", stage {self.stage} of {self.stage_count}"
+        return s + ">"
+
+
+def _scalar(name):
+    return property(lambda self: getattr(self._model, name),
+                    lambda self, v: setattr(self._model, name, v),
+                    doc=f"The model's {name.replace('_', ' ')}.")
+
+
+for _name in SCALARS:
+    setattr(Project, _name, _scalar(_name))

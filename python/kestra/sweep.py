@@ -1,0 +1,157 @@
+"""Parametric sweeps: one analysis per case, on local threads or a Dask
+cluster, gathered as rows of a DataFrame."""
+from __future__ import annotations
+
+import itertools
+import os
+from concurrent.futures import ThreadPoolExecutor
+
+import numpy as np
+import pandas as pd
+
+RESULT_COLUMNS = ["top_deflection", "max_deflection", "max_deflection_depth",
+                  "max_moment", "max_moment_depth", "max_shear",
+                  "max_shear_depth", "iterations", "closed", "error"]
+
+
+def _cases(changes) -> tuple[list[str], list[dict]]:
+    if isinstance(changes, pd.DataFrame):
+        return list(changes.columns), changes.to_dict("records")
+    names = list(changes)
+    values = [list(v) if np.ndim(v) else [v] for v in changes.values()]
+    return names, [dict(zip(names, combo)) for combo in itertools.product(*values)]
+
+
+def _envelope(analysis) -> dict:
+    """The numbers that decide a design, over every problem (stage) of the
+    analysis: largest |deflection|, |moment|, |shear| with their depths;
+    top deflection, tieback forces of the last problem."""
+    row = {}
+    best = {"deflection": (-1.0, np.nan, np.nan), "moment": (-1.0, np.nan, np.nan),
+            "shear": (-1.0, np.nan, np.nan)}
+    for p in analysis.problems:
+        s = p._raw.stations
+        if not len(s):
+            continue
+        for name, col in (("deflection", 2), ("moment", 4), ("shear", 5)):
+            i = int(np.argmax(np.abs(s[:, col])))
+            if abs(s[i, col]) > best[name][0]:
+                best[name] = (abs(s[i, col]), s[i, col], s[i, 1])
+    for name, (_, value, depth) in best.items():
+        row[f"max_{name}"] = abs(value)
+        row[f"max_{name}_depth"] = depth
+    last = analysis.problems[-1] if analysis.problems else None
+    row["top_deflection"] = last.top_deflection if last else np.nan
+    if last is not None:
+        for i, t in enumerate(last._raw.tiebacks, start=1):
+            row[f"tieback_{i}_force"] = float(t[4])
+    row["iterations"] = max((p.iterations for p in analysis.problems), default=0)
+    row["closed"] = bool(analysis.problems) and all(p.closed for p in analysis.problems)
+    row["error"] = analysis.error or None
+    return row
+
+
+def run_case(base_text: str, case: dict, check: bool = True) -> dict:
+    """Analyse one case: the base project's text with ``case`` applied.
+
+    Parameters
+    ----------
+    base_text : str
+        Text of the base input data file.
+    case : dict
+        Change name (see ``Project.set``) to value.
+    check : bool
+        Run the program's checks before the analysis.
+
+    Returns
+    -------
+    dict
+        The case's inputs and its results; a failure gives its message in
+        ``error`` and leaves the results empty, it never raises.
+    """
+    from .project import Project
+    row = {(k if isinstance(k, str) else getattr(k, "__name__", str(k))): v
+           for k, v in case.items()}
+    try:
+        project = Project.from_text(base_text)
+        for key, value in case.items():
+            project.set(key, value)
+        row.update(_envelope(project.analyse(check=check)))
+    except Exception as e:  # a case's failure is its row, not the sweep's
+        row["error"] = f"{type(e).__name__}: {e}" if not str(e) else str(e)
+    return row
+
+
+def sweep(project, changes, client=None, *, workers: int | None = None,
+          check: bool = True) -> pd.DataFrame:
+    """Run one analysis per case and gather the results that decide a design.
+
+    Parameters
+    ----------
+    project : Project, str or os.PathLike
+        The base project, or a path to its input data file.
+    changes : dict or DataFrame
+        A dict of change name to a list of values runs every combination; a
+        DataFrame runs one case per row, its columns naming the changes.
+        Names are keys of ``Project.set`` ("soil.friction_angle",
+        "wall_stiffness.ei", "tiebacks[1].prestress", "free_height"), or
+        callables ``f(project, value)`` with a dict.
+    client : dask.distributed.Client or str, optional
+        Run on that cluster (a Client, or a scheduler address such as
+        "tcp://host:8786"); the base project is sent to every worker once.
+        Without one, local threads run the cases.
+    workers : int, optional
+        Local threads; default the number of cores.
+    check : bool
+        Run the program's checks before each analysis; a failing check is
+        that case's error.
+
+    Returns
+    -------
+    DataFrame
+        One row per case in the order given: the inputs, then
+        top_deflection, max_deflection, max_moment, max_shear (absolute
+        values) with their depths, tieback_<i>_force (per tieback, last
+        stage), iterations, closed and error (None when the case ran). Units
+        are those of the base file, in ``df.attrs["units"]``.
+    """
+    from .project import Project
+    if not isinstance(project, Project):
+        project = Project(project)
+    base = project.file_text()
+    names, cases = _cases(changes)
+    if client is None:
+        with ThreadPoolExecutor(max_workers=workers or os.cpu_count()) as pool:
+            rows = list(pool.map(lambda c: run_case(base, c, check), cases))
+    else:
+        if isinstance(client, str):
+            from dask.distributed import Client
+            client = Client(client)
+        # A key of its own: a content key is shared with an earlier sweep
+        # of the same base, whose release could take it away mid-sweep.
+        base_future = client.scatter(base, broadcast=True, hash=False)
+        futures = client.map(run_case, [base_future] * len(cases), cases,
+                             [check] * len(cases), pure=False)
+        rows = client.gather(futures)
+    df = pd.DataFrame(rows)
+    for c in RESULT_COLUMNS:
+        if c not in df:
+            df[c] = np.nan if c != "error" else None
+    tiebacks = sorted((c for c in df.columns if c.startswith("tieback_")),
+                      key=lambda c: int(c.split("_")[1]))
+    inputs = [c for c in df.columns if c not in RESULT_COLUMNS and c not in tiebacks]
+    df = df[inputs + RESULT_COLUMNS[:-3] + tiebacks + RESULT_COLUMNS[-3:]]
+    df.attrs["units"] = _result_units(base)
+    return df
+
+
+def _result_units(base_text) -> dict:
+    from .analysis import analyse
+    a = analyse(base_text.encode("utf-8", "surrogateescape"))
+    if not a.problems:
+        return {}
+    u = a.problems[0].units
+    return {"top_deflection": u["length"], "max_deflection": u["length"],
+            "max_deflection_depth": u["length"], "max_moment": u["moment"],
+            "max_moment_depth": u["length"], "max_shear": u["force"],
+            "max_shear_depth": u["length"], "tieback_force": u["force"]}

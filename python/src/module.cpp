@@ -1,0 +1,386 @@
+// The compiled half of the kestra package: the engine's in-process
+// interface and the front end's project model, with no shaping of results.
+// The pure-Python package builds DataFrames and names on top of it.
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "assign_error.h"
+#include "enum_column.h"
+#include "float_column.h"
+#include "input_file_kind.h"
+#include "input_file_writer.h"
+#include "input_tables.h"
+#include "kestra/analysis.h"
+#include "program_data.h"
+#include "project.h"
+#include "run_checks.h"
+#include "units.h"
+#include "word_reader.h"
+
+namespace py = pybind11;
+
+namespace kestra {
+namespace {
+
+// Titles and texts come from user files: never fail on a stray byte.
+py::str Text(const std::string& s) {
+  PyObject* o = PyUnicode_DecodeUTF8(s.data(), static_cast<Py_ssize_t>(s.size()),
+                                     "surrogateescape");
+  if (!o) throw py::error_already_set();
+  return py::reinterpret_steal<py::str>(o);
+}
+
+py::array_t<double> Matrix(size_t rows, size_t cols) {
+  return py::array_t<double>({rows, cols});
+}
+
+py::array_t<double> StationArray(const ProblemResults& p) {
+  auto a = Matrix(p.stations.size(), 8);
+  auto m = a.mutable_unchecked<2>();
+  for (size_t i = 0; i < p.stations.size(); ++i) {
+    const StationRow& s = p.stations[i];
+    const double row[8] = {double(s.station), s.depth,  s.deflection,
+                           s.slope,           s.moment, s.shear,
+                           s.net_reaction,    s.ei};
+    for (size_t c = 0; c < 8; ++c) m(i, c) = row[c];
+  }
+  return a;
+}
+
+py::array_t<double> TiebackArray(const ProblemResults& p) {
+  auto a = Matrix(p.tiebacks.size(), 5);
+  auto m = a.mutable_unchecked<2>();
+  for (size_t i = 0; i < p.tiebacks.size(); ++i) {
+    const TiebackRow& t = p.tiebacks[i];
+    const double row[5] = {double(t.station), t.depth, t.horizontal_force,
+                           t.axial_force, t.force_per_tieback};
+    for (size_t c = 0; c < 5; ++c) m(i, c) = row[c];
+  }
+  return a;
+}
+
+py::array_t<double> PressureArray(const ProblemResults& p) {
+  auto a = Matrix(p.pressure_rows.size(), 5);
+  auto m = a.mutable_unchecked<2>();
+  for (size_t i = 0; i < p.pressure_rows.size(); ++i) {
+    const PressureProfileRow& r = p.pressure_rows[i];
+    const double row[5] = {r.depth, r.total, r.soil, r.surcharge,
+                           double(r.printed)};
+    for (size_t c = 0; c < 5; ++c) m(i, c) = row[c];
+  }
+  return a;
+}
+
+py::list PyCurves(const ProblemResults& p) {
+  py::list curves;
+  for (const PyCurveUsed& c : p.py_curves) {
+    curves.append(py::make_tuple(c.station, c.depth, c.continued,
+                                 py::array_t<double>(c.y.size(), c.y.data()),
+                                 py::array_t<double>(c.p.size(), c.p.data())));
+  }
+  return curves;
+}
+
+using Results = std::shared_ptr<const AnalysisResults>;
+
+// The results copied out of the analyser, so the analyser can go on.
+Results AnalyseWith(Analyser& analyser, const std::string& text,
+                    const std::string& input_path) {
+  AnalysisOptions options;
+  if (!input_path.empty()) options.input_path = input_path;
+  return std::make_shared<const AnalysisResults>(
+      analyser.Analyse(text, options));
+}
+
+// The front end's open project: its tables and model, as the main window
+// holds them, without a window.
+class ModelProject {
+ public:
+  ModelProject() : project_(tables_) {}
+
+  TProgramData& Data() { return project_.Data(); }
+  TProject& Project() { return project_; }
+
+  // A table by its component name, then (row, column) pairs down to a
+  // parameter sub-table.
+  TGridTable& Table(const std::string& name, const std::vector<int>& path) {
+    TGridTable* table = nullptr;
+    for (TGridTable* t : tables_.TopLevelTables()) {
+      if (TableName(*t) == name) table = t;
+    }
+    if (!table) throw py::key_error("no table " + name);
+    for (size_t i = 0; i + 1 < path.size(); i += 2) {
+      TGridTable* sub = table->SubTable(path[i + 1], path[i]);
+      if (!sub) throw py::index_error("no sub-table at that cell");
+      table = sub;
+    }
+    return *table;
+  }
+
+  std::string TableName(TGridTable& t) {
+    // Component names, in the order of TopLevelTables().
+    static const char* const kNames[] = {
+        "PileSect", "SoilLayer", "BoundCond",      "SoilStrength",
+        "TiebackTable1", "PYMod", "DistLoad",      "LongDist",
+        "SurchargeTable", "NewSoil", "LongSoil",   "PYCurves2",
+        "MEICurves2"};
+    const auto all = tables_.TopLevelTables();
+    for (size_t i = 0; i < all.size(); ++i) {
+      if (all[i] == &t) return kNames[i];
+    }
+    return {};
+  }
+
+ private:
+  InputTables tables_;
+  TProject project_;
+};
+
+// A cell's value as Python sees it: int for node and choice columns, float
+// for numbers, None for a sub-table or an empty cell.
+py::object CellValue(const TGridTable& t, int col, int row) {
+  if (auto i = t.CellInteger(col, row)) return py::int_(*i);
+  if (auto f = t.CellFloat(col, row)) return py::float_(double(*f));
+  return py::none();
+}
+
+void SetCellValue(TGridTable& t, int col, int row, const py::object& value) {
+  if (col < 0 || col >= t.ColumnCount() || row < 0 || row >= t.RowCount())
+    throw py::index_error("no such cell");
+  const bool open = t.EditorOpen();
+  // Range and whole-number checks of the grid apply, with its messages.
+  t.SetEditorOpen(true);
+  try {
+    if (py::isinstance<py::str>(value)) {
+      t.SetCellText(col, row, value.cast<std::string>());
+    } else if (t.Column(col).Kind() == ColumnKind::kFloat) {
+      t.SetCellFloat(col, row, value.cast<double>());
+    } else {
+      t.SetCellText(col, row, py::str(value).cast<std::string>());
+    }
+  } catch (...) {
+    t.SetEditorOpen(open);
+    throw;
+  }
+  t.SetEditorOpen(open);
+  t.SetChanged();
+}
+
+py::dict ColumnInfo(const TGridTable& t, int col) {
+  const TColumn& c = t.Column(col);
+  py::dict info;
+  std::string header;
+  for (size_t line = 0; line < c.Header().size(); ++line) {
+    if (!header.empty()) header += ' ';
+    header += c.Header()[line];
+  }
+  info["header"] = Text(header);
+  info["kind"] = static_cast<int>(c.Kind());
+  info["unit"] = "";
+  if (auto* f = dynamic_cast<const TFloatColumn*>(&c)) {
+    info["unit"] = TableUnitLabel(f->Dimension(), t.TableUnits());
+  }
+  if (auto* e = dynamic_cast<const TEnumColumn*>(&c)) {
+    info["choices"] = e->Choices();
+  }
+  return info;
+}
+
+template <typename T>
+void Scalar(py::class_<ModelProject>& c, const char* name, T TProgramData::*m) {
+  if constexpr (std::is_same_v<T, Extended>) {
+    c.def_property(
+        name, [m](ModelProject& p) { return double(p.Data().*m); },
+        [m](ModelProject& p, double v) { p.Data().*m = v; });
+  } else {
+    c.def_property(
+        name, [m](ModelProject& p) { return p.Data().*m; },
+        [m](ModelProject& p, T v) { p.Data().*m = v; });
+  }
+}
+
+}  // namespace
+}  // namespace kestra
+
+PYBIND11_MODULE(_kestra, m) {
+  using namespace kestra;
+  m.doc() = "KESTRA engine and project model (use the kestra package).";
+  m.attr("api_version") = kestra_api_version();
+
+  py::register_exception<EInOutError>(m, "FileError", PyExc_OSError);
+  py::register_exception<EAssignError>(m, "EntryError", PyExc_ValueError);
+
+  py::class_<ProblemResults>(m, "ProblemResults")
+      .def_property_readonly("title",
+                             [](const ProblemResults& p) { return Text(p.title); })
+      .def_readonly("iterations", &ProblemResults::iterations)
+      .def_readonly("closed", &ProblemResults::closed)
+      .def_readonly("off_curve", &ProblemResults::off_curve)
+      .def_readonly("exceed_count", &ProblemResults::exceed_count)
+      .def_readonly("open_count", &ProblemResults::open_count)
+      .def_readonly("unit_system", &ProblemResults::unit_system)
+      .def_property_readonly("units",
+                             [](const ProblemResults& p) {
+                               py::dict d;
+                               d["length"] = p.units.length;
+                               d["force"] = p.units.force;
+                               d["moment"] = p.units.moment;
+                               d["ei"] = p.units.ei;
+                               d["line_load"] = p.units.line_load;
+                               return d;
+                             })
+      .def_property_readonly("warnings",
+                             [](const ProblemResults& p) {
+                               py::list l;
+                               for (const auto& w : p.warnings) l.append(Text(w));
+                               return l;
+                             })
+      .def_property_readonly("stations", &StationArray)
+      .def_property_readonly("tiebacks", &TiebackArray)
+      .def_property_readonly("pressure_rows", &PressureArray)
+      .def_property_readonly("py_curves", &PyCurves);
+
+  py::class_<AnalysisResults, std::shared_ptr<AnalysisResults>>(
+      m, "AnalysisResults")
+      .def_property_readonly(
+          "problems",
+          [](py::object self) {
+            const auto& r = self.cast<const AnalysisResults&>();
+            py::list l;
+            for (const ProblemResults& p : r.problems) {
+              l.append(py::cast(&p, py::return_value_policy::reference_internal,
+                                self));
+            }
+            return l;
+          })
+      .def_property_readonly("report",
+                             [](const AnalysisResults& r) { return Text(r.report); })
+      .def_property_readonly("plot",
+                             [](const AnalysisResults& r) { return Text(r.plot); })
+      .def_property_readonly("notes",
+                             [](const AnalysisResults& r) { return Text(r.notes); })
+      .def_property_readonly("console",
+                             [](const AnalysisResults& r) { return Text(r.console); })
+      .def_property_readonly("error",
+                             [](const AnalysisResults& r) { return Text(r.error); });
+
+  py::class_<Analyser>(m, "Analyser")
+      .def(py::init<>())
+      .def(
+          "analyse",
+          [](Analyser& a, const std::string& text, const std::string& path) {
+            Results r;
+            {
+              py::gil_scoped_release release;
+              r = AnalyseWith(a, text, path);
+            }
+            return std::const_pointer_cast<AnalysisResults>(r);
+          },
+          py::arg("text"), py::arg("input_path") = "");
+
+  py::class_<ModelProject> project(m, "ModelProject");
+  project.def(py::init<>())
+      .def("new", [](ModelProject& p) { p.Project().New(); })
+      .def("open",
+           [](ModelProject& p, const std::string& path) {
+             return Text(p.Project().Open(path, KindFromExtension(path)));
+           })
+      .def("save", [](ModelProject& p) { p.Project().Save(); })
+      .def("save_as",
+           [](ModelProject& p, const std::string& path) { p.Project().SaveAs(path); })
+      .def("file_text", [](ModelProject& p) { return Text(InputFileText(p.Data())); })
+      .def("validate",
+           [](ModelProject& p) -> std::optional<std::string> {
+             return ValidateInputMessage(p.Data());
+           })
+      .def("switch_to_stage",
+           [](ModelProject& p, int stage) { p.Project().SwitchToStage(stage); })
+      .def("set_stage_count",
+           [](ModelProject& p, int count) {
+             return Text(p.Project().SetStageCount(count));
+           })
+      .def("set_units", [](ModelProject& p, int units) { p.Data().SetUnits(units); })
+      .def_property_readonly("units", [](ModelProject& p) { return p.Data().Units; })
+      .def_property_readonly("stage_count",
+                             [](ModelProject& p) { return p.Data().StageCount; })
+      .def_property_readonly("current_stage",
+                             [](ModelProject& p) { return p.Data().CurrentStage; })
+      .def_property_readonly("file_name",
+                             [](ModelProject& p) { return p.Data().FileName; })
+      .def("choose_pressure_distribution",
+           [](ModelProject& p, int d) { p.Data().ChoosePressureDistribution(d); })
+      .def("row_count",
+           [](ModelProject& p, const std::string& name, const std::vector<int>& path) {
+             return p.Table(name, path).RowCount();
+           })
+      .def("set_row_count",
+           [](ModelProject& p, const std::string& name, const std::vector<int>& path,
+              int rows) {
+             TGridTable& t = p.Table(name, path);
+             if (t.MaxRows() > 0 && rows > t.MaxRows())
+               throw EAssignError("Value must be between 0 and " +
+                                  std::to_string(t.MaxRows()) + ".");
+             t.SetRowCount(rows);
+             t.SetChanged();
+           })
+      .def("columns",
+           [](ModelProject& p, const std::string& name, const std::vector<int>& path) {
+             TGridTable& t = p.Table(name, path);
+             py::list cols;
+             for (int c = 0; c < t.ColumnCount(); ++c) cols.append(ColumnInfo(t, c));
+             return cols;
+           })
+      .def("caption",
+           [](ModelProject& p, const std::string& name, const std::vector<int>& path) {
+             return p.Table(name, path).WindowTitle();
+           })
+      .def("cells",
+           [](ModelProject& p, const std::string& name, const std::vector<int>& path) {
+             TGridTable& t = p.Table(name, path);
+             py::list rows;
+             for (int r = 0; r < t.RowCount(); ++r) {
+               py::list row;
+               for (int c = 0; c < t.ColumnCount(); ++c) row.append(CellValue(t, c, r));
+               rows.append(row);
+             }
+             return rows;
+           })
+      .def("set_cell",
+           [](ModelProject& p, const std::string& name, const std::vector<int>& path,
+              int row, int col, const py::object& value) {
+             SetCellValue(p.Table(name, path), col, row, value);
+           });
+
+  Scalar(project, "title", &TProgramData::Title);
+  Scalar(project, "increment_count", &TProgramData::IncrementCount);
+  Scalar(project, "increment_length", &TProgramData::IncrementLength);
+  Scalar(project, "max_deflection", &TProgramData::MaxDeflection);
+  Scalar(project, "closure_tolerance", &TProgramData::ClosureTolerance);
+  Scalar(project, "free_height", &TProgramData::FreeHeight);
+  Scalar(project, "width_active", &TProgramData::WidthActive);
+  Scalar(project, "width_py", &TProgramData::WidthPY);
+  Scalar(project, "water_depth_backfill", &TProgramData::WaterDepthBackfill);
+  Scalar(project, "water_depth_excavation", &TProgramData::WaterDepthExcavation);
+  Scalar(project, "active_pressure_factor", &TProgramData::ActivePressureFactor);
+  Scalar(project, "backfill_slope", &TProgramData::BackfillSlope);
+  Scalar(project, "uniform_surcharge", &TProgramData::UniformSurcharge);
+  Scalar(project, "water_pressure_code", &TProgramData::WaterPressureCode);
+  Scalar(project, "pressure_distribution", &TProgramData::PressureDistribution);
+  Scalar(project, "generate_py_curves", &TProgramData::GeneratePYCurves);
+  Scalar(project, "keep_generated_pressure", &TProgramData::KeepGeneratedPressure);
+  Scalar(project, "long_term", &TProgramData::LongTermAnalysis);
+  Scalar(project, "apply_concentrated_loads", &TProgramData::ApplyConcentratedLoads);
+  Scalar(project, "apply_tiebacks", &TProgramData::ApplyTiebacks);
+  Scalar(project, "apply_restraints", &TProgramData::ApplyRestraints);
+  Scalar(project, "apply_external_py", &TProgramData::ApplyExternalPY);
+  Scalar(project, "apply_springs", &TProgramData::ApplySprings);
+  Scalar(project, "apply_py_modifiers", &TProgramData::ApplyPYModifiers);
+  Scalar(project, "apply_surcharge", &TProgramData::ApplySurcharge);
+  Scalar(project, "apply_ei_curves", &TProgramData::ApplyEICurves);
+}

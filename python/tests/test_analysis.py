@@ -1,0 +1,97 @@
+import os
+import re
+import threading
+
+import numpy as np
+import pytest
+
+import kestra
+from conftest import EXAMPLES
+
+ROW = re.compile(r"^\s+(\d+)\s+((?:\s*-?\d\.\d{3}E[+-]\d\d){7})\s*$")
+
+
+def report_tables(report):
+    """The station tables of a report, one array per problem."""
+    tables, rows, inside = [], None, False
+    for line in report.splitlines():
+        if "STA I" in line:
+            rows, inside = [], True
+            tables.append(rows)
+            continue
+        if inside:
+            m = ROW.match(line)
+            if m:
+                rows.append([int(m[1])] + [float(v) for v in m[2].split()])
+            elif rows:
+                inside = False
+    return [np.array(t) for t in tables]
+
+
+@pytest.mark.parametrize("path", EXAMPLES, ids=os.path.basename)
+def test_results_equal_the_reports_table(path):
+    a = kestra.analyse(path)
+    assert a.ok, a.error
+    tables = report_tables(a.report)
+    assert len(tables) == len(a.problems) >= 1
+    for problem, table in zip(a.problems, tables):
+        df = problem.results
+        assert list(df.columns) == ["station", "depth", "deflection", "slope",
+                                    "moment", "shear", "net_reaction", "ei"]
+        assert len(df) == len(table)
+        assert (df["station"].to_numpy() == table[:, 0]).all()
+        # The report prints three significant digits (E.3).
+        rounded = np.vectorize(lambda v: float(f"{v:.2e}"))(df.to_numpy()[:, 1:])
+        np.testing.assert_array_equal(rounded, table[:, 1:])
+        assert df.attrs["units"]["depth"] == problem.units["length"]
+
+
+def test_texts_units_and_tiebacks_of_an_anchored_wall():
+    path = [p for p in EXAMPLES if p.endswith("anchored-wall-si.ks5d")][0]
+    a = kestra.analyse(path)
+    p = a.problems[0]
+    assert p.units == {"length": "M", "force": "KN", "moment": "KN-M",
+                       "ei": "KN-M**2", "line_load": "KN/M"}
+    assert p.results.attrs["units"]["moment"] == "KN-M"
+    assert len(p.tiebacks) == 1 and p.tiebacks["force_per_tieback"].iloc[0] != 0
+    assert p.pressures["printed"].any()
+    assert all(len(c) > 1 and {"y", "p"} == set(c.columns) for c in p.py_curves)
+    assert "KESTRA" in a.report.upper() or a.report
+    assert a.plot_data and a.run_notes
+    assert "top deflection" in repr(p)
+
+
+def test_text_path_and_project_give_the_same_report():
+    path = [p for p in EXAMPLES if p.endswith("cantilever-sand.ks5d")][0]
+    text = open(path, encoding="utf-8").read()
+    by_path = kestra.analyse(path, input_path="x.ks5d")
+    by_text = kestra.analyse(text, input_path="x.ks5d")
+    by_project = kestra.Project(path).analyse()
+    mask = lambda r: [l for l in r.splitlines() if not re.search(r"\d\d:\d\d", l)]
+    assert mask(by_path.report) == mask(by_text.report)
+    assert by_path.plot_data == by_text.plot_data
+    np.testing.assert_array_equal(by_path.problems[0].results,
+                                  by_project.problems[0].results)
+
+
+def test_bad_data_come_back_as_an_error_not_an_exception():
+    a = kestra.analyse("Bad wall\n1 0 1 0 2 2 0 0 0 0\n-5 6 10\n")
+    assert not a.ok and a.error
+    assert "error" in repr(a)
+
+
+def test_threads_give_the_results_of_one_after_the_other():
+    texts = [open(p, encoding="utf-8").read() for p in EXAMPLES]
+    expected = [kestra.analyse(t).plot_data for t in texts]
+    got = [None] * (4 * len(texts))
+
+    def work(k):
+        for i in range(k, len(got), 4):
+            got[i] = kestra.analyse(texts[i % len(texts)]).plot_data
+
+    threads = [threading.Thread(target=work, args=(k,)) for k in range(4)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    assert got == expected * 4

@@ -1,0 +1,135 @@
+import os
+
+import numpy as np
+import pandas as pd
+import pytest
+
+import kestra
+from kestra.project import SCALARS, TABLES
+from conftest import EXAMPLES, FRONTEND_DATA
+
+
+DEFAULT_ROW = {}
+
+
+def table_values(p, name):
+    drop = lambda df: df.drop(columns=["parameters", "curves", "curve"],
+                              errors="ignore")
+    df = drop(p.table(name))
+    if name not in DEFAULT_ROW:
+        DEFAULT_ROW[name] = drop(kestra.Project(_new=False).table(name)).iloc[0].tolist()
+    # Rows of defaults hold no data: the older readers leave a switched-off
+    # table empty, the current one at its minimum rows of defaults.
+    if all(row == DEFAULT_ROW[name][:len(row)] for row in df.values.tolist()):
+        return None
+    return df.to_dict("list")
+
+
+def snapshot(p):
+    """Every scalar, every table and every soil layer's parameters, per stage."""
+    stages = []
+    for stage in range(1, p.stage_count + 1):
+        p.stage = stage
+        s = {name: getattr(p, name) for name in SCALARS
+             # The Apply switches of a stage read after another carry over
+             # from it in the model; the tables below hold their data.
+             if p.stage_count == 1 or not name.startswith("apply_")}
+        s["units"] = p.units
+        for name in TABLES:
+            s[name] = table_values(p, name)
+        for lt, table in ((False, "soil_layers"), (True, "long_term_soil_layers")):
+            for layer in range(1, len(p.table(table)) + 1):
+                s[f"{table}{layer}"] = p.soil_parameters(layer, lt).to_dict("list")
+        stages.append(s)
+    p.stage = 1
+    return stages
+
+
+FILES = EXAMPLES + [str(FRONTEND_DATA / n) for n in
+                    ("previous.ks4d", "staged.ks4d", "older.ksd", "oldest.ksd")]
+
+
+@pytest.mark.parametrize("path", FILES, ids=os.path.basename)
+def test_open_save_open_keeps_every_value(path, tmp_path):
+    p = kestra.Project(path)
+    before = snapshot(p)
+    out = tmp_path / "again.ks5d"
+    p.save(out)
+    q = kestra.Project(out)
+    assert q.read_message == ""
+    assert snapshot(q) == before
+    assert q.file_text() == p.file_text()
+    # Nothing written beside the file opened.
+    assert sorted(os.listdir(tmp_path)) == ["again.ks5d"]
+
+
+def test_edits_survive_a_save_and_an_analysis_sees_them(tmp_path):
+    path = [p for p in EXAMPLES if p.endswith("cantilever-sand.ks5d")][0]
+    p = kestra.Project(path)
+    p.title = "Edited wall"
+    p.set("soil.friction_angle", 35.5)
+    p.set("wall_stiffness.ei", 4.1e9)
+    p.set_soil_parameter(1, "k_py", 60, row="bottom")
+    p.free_height = 114
+    p.save(tmp_path / "e.ks5d")
+    q = kestra.Project(tmp_path / "e.ks5d")
+    assert q.title == "Edited wall"
+    assert q.free_height == 114
+    assert q.table("wall_stiffness")["ei"].tolist() == [4.1e9]
+    params = q.soil_parameters(1)
+    assert params["friction_angle"].tolist() == [35.5, 35.5]
+    assert params["k_py"].tolist() == [90, 60]
+    a = q.analyse()
+    assert a.problems[0].title == "Edited wall"
+    base = kestra.analyse(path).problems[0].top_deflection
+    assert a.problems[0].top_deflection != base
+
+
+def test_tables_rows_units_and_new_project():
+    p = kestra.Project()
+    assert "New Wall" in repr(p)
+    p.set_rows("tiebacks", 2)
+    p.apply_tiebacks = True
+    p.set_table("tiebacks", pd.DataFrame({"depth": [3.0, 9.0], "prestress": [1e4, 2e4]}))
+    t = p.table("tiebacks")
+    assert t["depth"].tolist() == [3.0, 9.0] and t["prestress"].tolist() == [1e4, 2e4]
+    assert t.attrs["units"]["depth"] == "ft"
+    p.units = "si"
+    assert p.units == 2
+    assert p.table("tiebacks")["depth"].tolist() == pytest.approx([0.9144, 2.7432])
+    assert p.table("tiebacks").attrs["units"]["depth"] == "m"
+
+
+@pytest.mark.parametrize("key,value,message", [
+    ("wall_stiffness[1].to_node", -1, "Entry must be between 0 and"),
+    ("wall_stiffness[1].ei", "abc", "abc is not a valid number."),
+    ("wall_stiffness[1].from_node", 1.5, "Entry must be an integer."),
+])
+def test_entries_are_checked_with_the_programs_messages(key, value, message):
+    path = [p for p in EXAMPLES if p.endswith("cantilever-sand.ks5d")][0]
+    p = kestra.Project(path)
+    with pytest.raises(ValueError, match=message.replace(".", r"\.")):
+        p.set(key, value)
+
+
+def test_validation_gives_the_programs_message():
+    path = [p for p in EXAMPLES if p.endswith("cantilever-sand.ks5d")][0]
+    p = kestra.Project(path)
+    assert p.validate() is None
+    p.backfill_slope = 40
+    assert p.validate().startswith("Slope of the Backfill: 40 deg.")
+    with pytest.raises(kestra.ValidationError, match="friction angle"):
+        p.analyse()
+
+
+def test_stages_are_edited_one_at_a_time(tmp_path):
+    path = [p for p in EXAMPLES if p.endswith("three-stage-excavation.ks5d")][0]
+    p = kestra.Project(path)
+    assert p.stage_count == 3
+    p.stage = 2
+    p.free_height = p.free_height + 6
+    p.save(tmp_path / "s.ks5d")
+    q = kestra.Project(tmp_path / "s.ks5d")
+    q.stage = 2
+    assert q.free_height == p.free_height
+    assert len(q.analyse().problems) == 3

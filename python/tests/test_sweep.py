@@ -1,0 +1,62 @@
+import numpy as np
+import pandas as pd
+import pytest
+
+import kestra
+from conftest import EXAMPLES
+
+SAND = [p for p in EXAMPLES if p.endswith("cantilever-sand.ks5d")][0]
+ANCHORED = [p for p in EXAMPLES if p.endswith("anchored-wall-si.ks5d")][0]
+CHANGES = {"soil.friction_angle": [30, 34, 38], "wall_stiffness.ei": [3e9, 6e9]}
+
+
+def test_a_grid_gives_every_combination_with_its_results():
+    df = kestra.sweep(SAND, CHANGES)
+    assert len(df) == 6
+    assert df[["soil.friction_angle", "wall_stiffness.ei"]].values.tolist() == [
+        [30, 3e9], [30, 6e9], [34, 3e9], [34, 6e9], [38, 3e9], [38, 6e9]]
+    assert df["error"].isna().all() and df["closed"].all()
+    # Stronger sand, smaller moment; stiffer wall, smaller deflection.
+    assert (np.diff(df[df["wall_stiffness.ei"] == 3e9]["max_moment"]) < 0).all()
+    assert (df.iloc[0]["top_deflection"] > df.iloc[1]["top_deflection"])
+    one = kestra.Project(SAND)
+    one.set("soil.friction_angle", 34)
+    one.set("wall_stiffness.ei", 6e9)
+    r = one.analyse().problems[0].results
+    assert df.iloc[3]["top_deflection"] == r["deflection"].iloc[0]
+    assert df.iloc[3]["max_moment"] == r["moment"].abs().max()
+    assert df.attrs["units"]["max_moment"] == "LBS-IN"
+
+
+def test_a_bad_case_is_a_row_with_its_error():
+    cases = pd.DataFrame({"soil.friction_angle": [32, 32, 32],
+                          "wall_stiffness[1].to_node": [60, -3, 60],
+                          "backfill_slope": [0, 0, 45]})
+    df = kestra.sweep(SAND, cases)
+    assert len(df) == 3
+    assert df["error"].iloc[0] is None or pd.isna(df["error"].iloc[0])
+    assert "Entry must be between" in df["error"].iloc[1]
+    assert df["error"].iloc[2].startswith("Slope of the Backfill")
+    assert np.isnan(df["max_moment"].iloc[1])
+
+
+def test_tieback_forces_and_callable_changes():
+    def prestress(project, value):
+        project.set("tiebacks.prestress", value)
+    df = kestra.sweep(ANCHORED, {prestress: [0, 50, 100]})
+    assert list(df.columns[:1]) == ["prestress"]
+    assert "tieback_1_force" in df
+    assert df["tieback_1_force"].notna().all()
+
+
+def test_a_cluster_gives_the_rows_of_threads(cluster_client):
+    cases = pd.DataFrame({"soil.friction_angle": [30, 33, 36, 39, 30],
+                          "wall_stiffness.ei": [3e9, 4e9, 5e9, 6e9, 3e9],
+                          "wall_stiffness[1].to_node": [60, 60, 60, 60, -1]})
+    on_threads = kestra.sweep(SAND, cases)
+    on_cluster = kestra.sweep(SAND, cases, client=cluster_client)
+    pd.testing.assert_frame_equal(on_threads, on_cluster)
+    assert on_cluster["error"].iloc[4]
+    # The same base again at once: each sweep's copy of it is its own.
+    again = kestra.sweep(SAND, cases, client=cluster_client)
+    pd.testing.assert_frame_equal(on_threads, again)
