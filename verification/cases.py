@@ -417,9 +417,8 @@ def case_py(r, d, figs):
                 a.plot(yr * 1000, pr, "-", color=col, label=f"hand, {side}")
                 a.plot(yp * 1000, pp, "o", ms=3.5, mfc="none", color=col, label=f"KESTRA, {side}")
             a.set_title(soil, fontsize=10); a.set_xlabel("y (mm)"); a.set_ylabel("p (kN/m)")
-        ax.flat[-1].axis("off")
         h_, l_ = ax.flat[0].get_legend_handles_labels()
-        ax.flat[-1].legend(h_, l_, loc="center")
+        fig.legend(h_, l_, loc="lower center", ncol=4, bbox_to_anchor=(0.5, -0.04))
         fig.suptitle(f"p-y curves {depths[1]:.2f} m below the excavation level (b = 0.6 m, "
                      "isolated elements), both sides of the wall")
         fig.tight_layout()
