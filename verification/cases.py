@@ -171,6 +171,7 @@ def case_springs(r, d, figs):
         ax[2].loglog(hs, ey[0] * 100 * (hs / hs[0]) ** 2, "k--", label="slope h²")
         ax[2].set_xlabel("increment length h (m)"); ax[2].set_ylabel("error (%)")
         for a in ax: a.legend(fontsize=9)
+        fig.subplots_adjust(wspace=0.35)
         fig.suptitle("Wall on uniform springs (k = 200 MN/m², EI = 50 MN·m², βL = 20), 100 kN at the top")
         fig.savefig(figs / "02-beam-on-springs.png"); plt.close(fig)
         r.figures.append(("02-beam-on-springs.png",
