@@ -39,10 +39,27 @@ class Result:
     rows: list = field(default_factory=list)
     figures: list = field(default_factory=list)
     notes: list = field(default_factory=list)
+    groups: dict = field(default_factory=dict)   # tolerance -> what its rows check
 
     @property
     def passed(self):
         return all(r.ok for r in self.rows)
+
+    def worst_by_tolerance(self):
+        """(label, largest error, tolerance) for each tolerance of the case."""
+        out = []
+        for tol in sorted({row.tolerance for row in self.rows}):
+            worst = max(row.error for row in self.rows if row.tolerance == tol)
+            out.append((self.groups.get(tol, ""), worst, tol))
+        return out
+
+    def usage(self):
+        """Largest error as a fraction of its own row's tolerance."""
+        def share(row):
+            if row.tolerance > 0:
+                return row.error / row.tolerance
+            return 0.0 if row.error == 0 else math.inf
+        return max((share(row) for row in self.rows), default=0.0)
 
     def add(self, label, program, reference, tol, scale=None):
         s = abs(reference) if scale is None else max(abs(reference), scale)
@@ -67,13 +84,14 @@ def at(df, col, depth):
 
 
 class Case:
-    def __init__(self, folder, title, tolerance_text, fn):
+    def __init__(self, folder, title, tolerance_text, fn, groups=None):
         self.folder, self.title, self.tolerance_text, self.fn = folder, title, tolerance_text, fn
+        self.groups = groups or {}
 
     def run(self, figures=None):
         ref = (HERE / self.folder / "reference.md")
         text = ref.read_text() if ref.exists() else ""
-        r = Result(self.title, self.folder, self.tolerance_text, text)
+        r = Result(self.title, self.folder, self.tolerance_text, text, groups=dict(self.groups))
         self.fn(r, HERE / self.folder, figures)
         return r
 
@@ -95,7 +113,7 @@ def case_cantilever(r, d, figs):
     for z in (0.5, 5.0, 9.5):
         r.add(f"shear at {z:g} m (kN)", at(res, "shear", z), c["P"], tol)
     r.notes.append(
-        f"At the fixed tip the report prints a moment of {at(res, 'moment', 10.0):g} kN·m "
+        f"At the fixed tip the program gives a moment of {at(res, 'moment', 10.0):g} kN·m "
         f"against P·L = {c['P'] * c['L']:g} kN·m: the moment is EI times the curvature "
         "and the station at the end of a stiffness range carries half the EI. The shear "
         "and net reaction of the last two stations hold the restraint's reaction in the "
@@ -143,15 +161,19 @@ def case_springs(r, d, figs):
         ey.append(abs(at(rr, "deflection", 0.0) / beam.hetenyi(e["P"], e["k"], e["EI"], 0.0)[0] - 1))
         em.append(abs(at(rr, "moment", 1.6) / beam.hetenyi(e["P"], e["k"], e["EI"], 1.6)[2] - 1))
     hs, ey, em = map(np.array, (hs, ey, em))
-    order_y = np.polyfit(np.log(hs[:4]), np.log(ey[:4]), 1)[0]
-    order_m = np.polyfit(np.log(hs[:4]), np.log(em[:4]), 1)[0]
+    order_y = np.polyfit(np.log(hs), np.log(ey), 1)[0]
+    order_m = np.polyfit(np.log(hs), np.log(em), 1)[0]
+    last_y, last_m = (math.log(ey[-2] / ey[-1]) / math.log(hs[-2] / hs[-1]),
+                      math.log(em[-2] / em[-1]) / math.log(hs[-2] / hs[-1]))
     r.notes.append("Mesh study (same wall, NINC = " + ", ".join(str(n) for n in e["meshes"]) +
                    "): error of the top deflection " +
                    ", ".join(f"{v * 100:.3g} %" for v in ey) +
                    "; of the moment at 1.6 m " + ", ".join(f"{v * 100:.3g} %" for v in em) +
-                   f". Fitted order over NINC 25 to 200: {order_y:.2f} (deflection), "
-                   f"{order_m:.2f} (moment) — second order, as a central-difference scheme should be. "
-                   "At NINC = 400 the error nears the four printed digits of the plot data file.")
+                   f". Order fitted over all five meshes: {order_y:.3f} (deflection), "
+                   f"{order_m:.3f} (moment); between NINC 200 and 400 alone {last_y:.3f} and "
+                   f"{last_m:.3f}. Second order, as a central-difference scheme should be: the "
+                   "coarsest mesh (βh = 0.8) lies a little outside the asymptotic range, which is "
+                   "why the fit over all five stays just under 2.")
     r.add("observed order of convergence, deflection", order_y, 2.0, 0.05)
     r.add("observed order of convergence, moment", order_m, 2.0, 0.05)
     if figs:
@@ -216,7 +238,7 @@ def case_rankine(r, d, figs):
         plt = _plt()
         fig, ax = plt.subplots(1, 3, figsize=(13, 5), sharey=True)
         for axi, (name, df, f) in zip(ax, sets):
-            sel = df["depth"] <= 6.0 + 1e-9
+            sel = df["printed"] & (df["depth"] <= 6.0 + 1e-9)
             zz = np.linspace(0.001, 5.999, 600)
             axi.plot([f(z) for z in zz], zz, "k-", label="hand (Rankine)")
             axi.plot(df["total"][sel], df["depth"][sel], "o", ms=4, mfc="none", label="KESTRA")
@@ -265,7 +287,7 @@ def case_surcharges(r, d, figs):
                 col = f"C{j}"
                 ax[i].plot([surcharge_formula(kind, mag, X, W, s["H"], z) for z in zz], zz, "-",
                            color=col, label=f"X = {X:g} m")
-                sel = df["depth"] <= s["H"] + 1e-9
+                sel = df["printed"] & (df["depth"] <= s["H"] + 1e-9)
                 ax[i].plot(df["surcharge"][sel], df["depth"][sel], "o", ms=3.5, mfc="none", color=col)
             unit = {"point": "kN", "line": "kN/m", "strip": "kPa, 2 m wide"}[kind]
             ax[i].set_title(f"{kind} load {curves[3 * i][1]:g} {unit}", fontsize=10)
@@ -303,12 +325,12 @@ def case_trapezoid(r, d, figs):
             a.plot([hand.trapezoid_at(z, *tr) for z in zz], zz, "k-", label="hand trapezoid")
             a.plot([hand.ka_level(t["phi"]) * t["gamma"] * z for z in zz], zz, ":", color="gray",
                    label="Rankine triangle")
-            sel = df["depth"] < t["H"] - 1e-9
+            sel = df["printed"] & (df["depth"] < t["H"] - 1e-9)
             a.plot(df["total"][sel], df["depth"][sel], "o", ms=4, mfc="none", label="KESTRA")
             for s_ in sup:
                 a.axhline(s_, color="C3", lw=1, ls="--")
             a.set_title(f"{len(sup)} tieback row(s) at " + ", ".join(f"{v:g}" for v in sup) + " m", fontsize=10)
-            a.set_xlabel("pressure (kPa)"); a.legend(fontsize=9)
+            a.set_xlabel("pressure (kPa)"); a.legend(fontsize=9, loc="center left")
         ax[0].set_ylabel("depth (m)"); ax[0].invert_yaxis()
         fig.suptitle("Apparent (trapezoidal) pressure, sand 18 kN/m³, 30°, H = 6 m")
         fig.savefig(figs / "05-apparent-pressure.png"); plt.close(fig)
@@ -360,9 +382,28 @@ def py_reference(soil, spacing, depth_below_exc, side):
 
 
 def program_sides(curve):
-    exc = (curve.y[17:], -curve.p[17:])
-    back = (-curve.y[16::-1], curve.p[16::-1])
+    """A curve the iteration used, 33 points from y < 0 (the wall moving
+    towards the backfill) to y > 0, split into its two sides as positive
+    (y, p) branches; point 17 (y = 0) belongs to the backfill side."""
+    y, p = curve["y"].to_numpy(), curve["p"].to_numpy()
+    exc = (y[17:], -p[17:])
+    back = (-y[16::-1], p[16::-1])
     return exc, back
+
+
+def _places(places, ndepths):
+    """Where an arrangement occurs, in words: 'both sides, every depth' or
+    the sides with their depths."""
+    out = []
+    for side in ("backfill", "excavation"):
+        deps = sorted(dep for s_, dep in places if s_ == side)
+        if len(deps) == ndepths:
+            out.append(f"{side} side at every depth")
+        elif deps:
+            out.append(f"{side} side at " + ", ".join(f"{v:.2f}" for v in deps) + " m")
+    if len(out) == 2 and all("every depth" in o for o in out):
+        return "both sides at every depth"
+    return " and ".join(out)
 
 
 def case_py(r, d, figs):
@@ -371,7 +412,7 @@ def case_py(r, d, figs):
     depths = [0.01, 0.25 * t, 0.5 * t, 0.75 * t, t - 0.01]
     tol = 0.01
     shown = {}
-    arrangements = []
+    arrangements = {}    # (soil, arrangement) -> {(side, depth)}, and the spacings
     for soil in I.PY_SOILS:
         for spacing in I.PY_SPACINGS:
             prob = analyse(d / f"{soil}-{spacing}.ks5d").problems[0]
@@ -385,7 +426,10 @@ def case_py(r, d, figs):
                     if side == "excavation":
                         yr, pr = yr[1:], pr[1:]
                     if info:
-                        arrangements.append(f"{soil} {spacing}, {side} side, {dep:.2f} m: {info}")
+                        key = (soil, info)
+                        places, spacings = arrangements.setdefault(key, (set(), set()))
+                        places.add((side, round(dep, 2)))
+                        spacings.add(spacing)
                     sy = 0.01 * np.max(np.abs(yr))
                     sp = 0.01 * np.max(np.abs(pr))
                     ey = np.abs(yp - yr) / np.maximum(np.abs(yr), sy)
@@ -407,7 +451,12 @@ def case_py(r, d, figs):
                    " m. Points below 1 % of the curve's largest value are compared on that 1 % "
                    "(the scale of the error).")
     if arrangements:
-        r.notes.append("Silt arrangements exercised: " + "; ".join(sorted(set(arrangements))) + ".")
+        r.notes.append("Silt arrangements exercised: " + "; ".join(
+            f"{soil}, {info}: " + _places(places, len(depths)) +
+            ("" if len(spacings) == len(I.PY_SPACINGS) else " (" + ", ".join(sorted(spacings)) + ")")
+            for (soil, info), (places, spacings) in sorted(arrangements.items())) +
+            (", the same in every spacing." if all(len(sp) == len(I.PY_SPACINGS)
+                                                  for _, sp in arrangements.values()) else "."))
     if figs:
         plt = _plt()
         soils = list(I.PY_SOILS)
@@ -418,6 +467,14 @@ def case_py(r, d, figs):
                 a.plot(yr * 1000, pr, "-", color=col, label=f"hand, {side}")
                 a.plot(yp * 1000, pp, "o", ms=3.5, mfc="none", color=col, label=f"KESTRA, {side}")
             a.set_title(soil, fontsize=10); a.set_xlabel("y (mm)"); a.set_ylabel("p (kN/m)")
+            # The last point of this curve lies far out on the flat residual
+            # branch; drawn to scale it squeezes the rest against the axis.
+            ys = np.concatenate([shown[(soil, s_)][2] for s_ in ("excavation", "backfill")])
+            far = np.sort(ys)[-3]
+            if ys.max() > 4 * far:
+                a.set_xlim(-0.05 * 1.5 * far * 1000, 1.5 * far * 1000)
+                a.set_title(f"{soil} (last point, {ys.max() * 1000:.0f} mm, off the scale)",
+                            fontsize=10)
         h_, l_ = ax.flat[0].get_legend_handles_labels()
         fig.legend(h_, l_, loc="lower center", ncol=4, bbox_to_anchor=(0.5, -0.04))
         fig.suptitle(f"p-y curves {depths[1]:.2f} m below the excavation level (b = 0.6 m, "
@@ -464,6 +521,7 @@ def case_piles(r, d, figs):
         ax[2].plot(res["moment"][::4], res["depth"][::4], "o", mfc="none", ms=4, label="KESTRA")
         ax[2].invert_yaxis(); ax[2].set_xlabel("moment (kN·m)"); ax[2].set_ylabel("depth (m)")
         ax[2].set_title(f"soft clay, {load:g} kN: moment", fontsize=10); ax[2].legend()
+        fig.subplots_adjust(wspace=0.32)
         fig.suptitle("Free-head piles modelled as narrow walls: load–deflection against an independent dense solution")
         fig.savefig(figs / "07-piles.png"); plt.close(fig)
         r.figures.append(("07-piles.png", "Load–deflection curves of the two piles"))
@@ -518,7 +576,6 @@ def case_equilibrium(r, d, figs):
         probs = analyse(f).problems
         restr = restrained_stations(f)
         for k, p in enumerate(probs):
-            res = p.results.iloc[:-1] if len(p.results) > 1 and p.results["station"].iloc[-1] > p.results["station"].max() - 0 else p.results
             res = p.results
             n = int(res["station"].max())
             rs = [s for s in restr[k]] if k < len(restr) else []
@@ -539,12 +596,15 @@ def case_equilibrium(r, d, figs):
 
 CASES = [
     Case("01-cantilever", "1. Cantilever with a load at the top, tip fixed", "0.5 % (closed form)", case_cantilever),
-    Case("02-beam-on-springs", "2. Long wall on uniform springs (beam on elastic foundation)", "0.5 % (closed form)", case_springs),
+    Case("02-beam-on-springs", "2. Long wall on uniform springs (beam on elastic foundation)",
+         "0.5 % (closed form); order of convergence 2 ± 5 %", case_springs,
+         {0.005: "closed form", 0.05: "order of convergence"}),
     Case("03-rankine", "3. Rankine active pressure", "1 % (hand calculation)", case_rankine),
     Case("04-surcharges", "4. Surcharge pressures", "1 % (hand calculation)", case_surcharges),
     Case("05-apparent-pressure", "5. Trapezoidal apparent pressure", "1 % (hand calculation)", case_trapezoid),
     Case("06-py-curves", "6. The seven p-y models", "1 % (hand calculation)", case_py),
-    Case("07-piles", "7. Piles in soft clay and weak rock", "6 % clay, 3 % rock (measured)", case_piles),
+    Case("07-piles", "7. Piles in soft clay and weak rock", "6 % clay, 3 % rock (measured)", case_piles,
+         {0.06: "soft clay", 0.03: "weak rock"}),
     Case("08-stages", "8. Staged and short/long-term runs", "identical", case_stages),
     Case("09-equilibrium", "9. Equilibrium of every example", "0.5 %", case_equilibrium),
 ]

@@ -35,8 +35,55 @@ def fmt(v):
         return "0"
     a = abs(v)
     if 1e-3 <= a < 1e5:
-        return f"{v:.5g}"
-    return f"{v:.4e}"
+        return f"{v:.6g}"
+    return f"{v:.5e}"
+
+
+# Where the program knowingly differs from the textbook; each case's section
+# gives the numbers.
+DEPARTURES = [
+    "## Known departures", "",
+    "The references follow the program where it takes a choice of its own; these "
+    "choices are stated here so that they are not mistaken for agreement with the "
+    "textbook form:", "",
+    "- **Moment at the end of a stiffness range** ([case 1](#01-cantilever)). The "
+    "station at each end of a stiffness range carries half the EI, so the moment "
+    "printed at a fixed tip is half the fixed-end moment. Read the fixed-end moment "
+    "one station above the tip.",
+    "- **Apparent pressure with several supports** ([case 5](#05-apparent-pressure)). "
+    "The program's peak, pmax = 1.3·PTOT/(H − (d1 + d3)/3), gives a diagram whose "
+    "area is about 1.20·PTOT in the example, not the 1.3·PTOT of the published "
+    "Terzaghi–Peck/FHWA form; with one support the area is 1.3·PTOT.",
+    "- **Weak rock below an excavation** ([case 6](#06-py-curves)). The depth into "
+    "the rock xr is measured from the excavation level on both sides of the wall, "
+    "so the backfill side's curves are those of a rock surface at the excavation "
+    "level, not at the ground surface behind the wall.",
+    "- **Three significant digits** (cases 3 to 7). The generated pressure profile "
+    "and p-y curves are rounded to three significant digits before the solution "
+    "uses them (up to 0.5 %).",
+    "- **Curve polygons** ([case 7](#07-piles)). Each generated curve is a polygon "
+    "of 17 points; for Matlock's cube-root curve the chords near y = 0 make a pile "
+    "in soft clay about 5 % softer at small deflections (1.6 mm here) than the "
+    "continuous curve, and within 1.5 % from 5 mm on.", "",
+]
+
+
+def tol_text(tol):
+    return "identical" if tol == 0 else f"{tol * 100:g} %"
+
+
+def cell(text):
+    """Text for a table cell: a bar would end the cell."""
+    return text.replace("|", "\\|")
+
+
+def pct(e):
+    """An error in per cent with three significant digits (0 when exact)."""
+    if e == 0:
+        return "0 %"
+    if e * 100 < 1e-3:
+        return f"{e * 100:.1e} %"
+    return f"{e * 100:.3g} %"
 
 
 def write_manual(results):
@@ -48,18 +95,39 @@ def write_manual(results):
              "numbers against the reference. The input data files are in "
              "`verification/<case>/`; `ctest -R verification` repeats every comparison.",
              "",
-             "The program's numbers are read from the plot data file (depth, deflection, "
-             "moment, shear, net reaction: four significant digits; pressures and p-y "
-             "points: three) and from the report (slope: three significant digits). "
+             "The program's numbers come from the Python package `kestra` "
+             "(`kestra.analyse`), which runs the engine in process and returns its "
+             "results as the engine holds them, in double precision: the station table "
+             "(depth, deflection, slope, moment, shear, net reaction), the tieback "
+             "forces, the p-y curves the iteration used and the earth-pressure rows. "
+             "No report or plot data file is read, so no error below comes from "
+             "printed digits.", "",
+             "Two inputs of the solution are rounded by the program itself before it "
+             "uses them, as its scratch files have always held them: the generated "
+             "earth-pressure profile (three significant digits, depth included, before "
+             "the wall width is applied) and the generated p-y curves (three "
+             "significant digits in y and p). Cases 3 to 6 compare these values as the "
+             "solution uses them, so their errors include up to 0.5 % of that rounding; "
+             "it belongs to the program's result (the piles of case 7 stand on such "
+             "curves too). In the other cases the difference is "
+             "the method's own (the h² error of the finite differences, the 17-point "
+             "curve polygons of the piles) or round-off (equilibrium, about 10⁻¹²).", "",
              "The error column is |program − reference| / |reference|, unless the row "
-             "states another scale.", "",
-             "| Case | Comparisons | Largest error | Tolerance | Result |",
+             "states another scale. A case may hold rows with different tolerances "
+             "(the order of convergence in case 2, the two soils in case 7); the "
+             "summary gives the largest error of each tolerance and, to compare cases, "
+             "the largest error as a fraction of its own row's tolerance (1 = at the "
+             "limit).", "",
+             "| Case | Comparisons | Largest error (tolerance) | Largest error / tolerance | Result |",
              "|---|---|---|---|---|"]
     for r in results:
-        worst = max((row.error for row in r.rows), default=0.0)
-        lines.append(f"| [{r.title}](#{r.anchor}) | {len(r.rows)} | {worst * 100:.3f} % | "
-                     f"{r.tolerance_text} | {'pass' if r.passed else '**FAIL**'} |")
+        parts = []
+        for label, worst, tol in r.worst_by_tolerance():
+            parts.append((f"{label}: " if label else "") + f"{pct(worst)} ({tol_text(tol)})")
+        lines.append(f"| [{r.title}](#{r.anchor}) | {len(r.rows)} | {'; '.join(parts)} | "
+                     f"{r.usage():.2f} | {'pass' if r.passed else '**FAIL**'} |")
     lines.append("")
+    lines += DEPARTURES
     for r in results:
         lines += [f"## {r.title}", "", f'<a id="{r.anchor}"></a>', ""]
         lines.append(r.reference_text.strip())
@@ -71,8 +139,8 @@ def write_manual(results):
         lines += ["| Quantity | Program | Reference | Error | Tolerance | |",
                   "|---|---|---|---|---|---|"]
         for row in r.rows:
-            lines.append(f"| {row.label} | {fmt(row.program)} | {fmt(row.reference)} | "
-                         f"{row.error * 100:.3f} % | {row.tolerance * 100:g} % | "
+            lines.append(f"| {cell(row.label)} | {fmt(row.program)} | {fmt(row.reference)} | "
+                         f"{pct(row.error)} | {tol_text(row.tolerance)} | "
                          f"{'ok' if row.ok else '**FAIL**'} |")
         lines.append("")
     (DOCS / "verification.md").write_text("\n".join(lines))
@@ -95,9 +163,10 @@ def main(argv=None):
     for case in selected:
         r = case.run(figures=None if args.check else FIGS)
         results.append(r)
-        worst = max((row.error for row in r.rows), default=0.0)
-        print(f"{case.folder:24s} {len(r.rows):4d} comparisons, largest error "
-              f"{worst * 100:7.3f} %  {'pass' if r.passed else 'FAIL'}")
+        worst = "; ".join((f"{label} " if label else "") + (f"{e * 100:.3g} % of {t * 100:g} %" if t else f"Δ {e:g}, identical")
+                          for label, e, t in r.worst_by_tolerance())
+        print(f"{case.folder:22s} {len(r.rows):3d} comparisons, error/tolerance "
+              f"{r.usage():5.2f} {'pass' if r.passed else 'FAIL'}  ({worst})")
         for row in r.rows:
             if not row.ok:
                 failed = True
