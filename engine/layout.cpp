@@ -800,6 +800,12 @@ std::string FormatLayout(std::string_view layout,
   return ParsedLayout(layout).Format(values);
 }
 
+void AppendLayout(std::string& out, std::string_view layout,
+                  std::initializer_list<LayoutValue> values) {
+  ParsedLayout(layout).Write(
+      out, std::span<const LayoutValue>(values.begin(), values.size()));
+}
+
 void WriteLayout(std::ostream& os, std::string_view layout,
                  std::initializer_list<LayoutValue> values) {
   os << FormatLayout(layout, values);

@@ -77,6 +77,9 @@ class Layout {
 // Convenience for layouts used once: parse and format in one call.
 std::string FormatLayout(std::string_view layout,
                          std::initializer_list<LayoutValue> values = {});
+// The same lines appended to out, with no string of their own.
+void AppendLayout(std::string& out, std::string_view layout,
+                  std::initializer_list<LayoutValue> values = {});
 void WriteLayout(std::ostream& os, std::string_view layout,
                  std::initializer_list<LayoutValue> values = {});
 

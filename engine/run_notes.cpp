@@ -5,7 +5,7 @@
 namespace kestra {
 
 void WriteIterationMonitorHeading(std::string& out) {
-  out += FormatLayout(
+  AppendLayout(out, 
       "(///'     ITERATION MONITOR DATA'/'     ----------------------')");
 }
 
