@@ -51,10 +51,10 @@ void BM_AnalyseThreads(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
   // Averaged over the threads by the library.
-  state.counters["allocs_per_run"] = benchmark::Counter(
-      static_cast<double>(ThreadAllocations() - before) /
-          static_cast<double>(state.iterations()),
-      benchmark::Counter::kAvgThreads);
+  state.counters["allocs_per_run"] =
+      benchmark::Counter(static_cast<double>(ThreadAllocations() - before) /
+                             static_cast<double>(state.iterations()),
+                         benchmark::Counter::kAvgThreads);
 }
 BENCHMARK(BM_AnalyseThreads)->Threads(1)->Threads(2)->UseRealTime()
     ->Unit(benchmark::kMicrosecond);

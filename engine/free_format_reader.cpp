@@ -61,8 +61,10 @@ bool ReadPlainNumber(std::string_view token, double& value) {
   int exponent = 0;
   if (p < end) {
     // A sign right after the mantissa starts the exponent as the letter does.
-    if (*p == 'E' || *p == 'e' || *p == 'D' || *p == 'd') ++p;
-    else if (*p != '+' && *p != '-') return false;
+    if (*p == 'E' || *p == 'e' || *p == 'D' || *p == 'd')
+      ++p;
+    else if (*p != '+' && *p != '-')
+      return false;
     const bool down = p < end && *p == '-';
     if (p < end && (*p == '+' || *p == '-')) ++p;
     int n = 0;

@@ -88,7 +88,8 @@ TEST(FreeFormatReader, NumbersReadCorrectlyRoundedEitherWay) {
   FreeFormatReader zero("-0 -0.0E3\n");
   double a = 1, b = 1;
   ASSERT_TRUE(zero.ReadRecord(a, b));
-  EXPECT_TRUE(std::signbit(a) && std::signbit(b)) << "minus zero keeps its sign";
+  EXPECT_TRUE(std::signbit(a) && std::signbit(b))
+      << "minus zero keeps its sign";
 
   const std::string long_zeros(62, '0');
   const std::string fits_text = long_zeros + "1";  // 63 characters
