@@ -780,6 +780,8 @@ struct TextHash {
   }
 };
 
+}  // namespace
+
 // Layouts written through FormatLayout, parsed once per thread: the report
 // writes a few hundred of them per run, and parsing costs more than writing.
 const Layout& ParsedLayout(std::string_view text) {
@@ -792,8 +794,6 @@ const Layout& ParsedLayout(std::string_view text) {
   if (parsed.size() > 4096) parsed.clear();
   return parsed.emplace(std::string(text), std::move(layout)).first->second;
 }
-
-}  // namespace
 
 std::string FormatLayout(std::string_view layout,
                          std::initializer_list<LayoutValue> values) {

@@ -74,6 +74,9 @@ class Layout {
   int reversion_start_ = 0;
 };
 
+// The layout parsed once per thread and kept, for layouts chosen at run time.
+const Layout& ParsedLayout(std::string_view layout);
+
 // Convenience for layouts used once: parse and format in one call.
 std::string FormatLayout(std::string_view layout,
                          std::initializer_list<LayoutValue> values = {});

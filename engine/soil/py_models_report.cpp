@@ -15,7 +15,7 @@ void WriteSideLine(std::string& out, bool excavation) {
 void WritePoints(std::string& out, const char* layout,
                  const std::array<double, kCurvePoints>& y,
                  const std::array<double, kCurvePoints>& p) {
-  const Layout row(layout);
+  const Layout& row = ParsedLayout(layout);
   for (int k = 0; k < kCurvePoints; ++k) {
     const LayoutValue values[] = {y[k], p[k]};
     row.Write(out, values);
