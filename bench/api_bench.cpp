@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "alloc_counter.h"
 #include "kestra/analysis.h"
 
 namespace {
@@ -20,11 +21,16 @@ std::string Example(const char* name) {
 void BM_Analyse(benchmark::State& state, const char* example) {
   const std::string text = Example(example);
   kestra::Analyser analyser;
+  analyser.Analyse(text);  // buffers sized once
+  const long long before = ThreadAllocations();
   for (auto _ : state) {
     const kestra::AnalysisResults& r = analyser.Analyse(text);
     benchmark::DoNotOptimize(r.report.data());
   }
   state.SetItemsProcessed(state.iterations());
+  state.counters["allocs_per_run"] =
+      static_cast<double>(ThreadAllocations() - before) /
+      static_cast<double>(state.iterations());
 }
 #define KESTRA_EXAMPLE(name, file) \
   BENCHMARK_CAPTURE(BM_Analyse, name, file)->Unit(benchmark::kMicrosecond)
@@ -37,11 +43,18 @@ KESTRA_EXAMPLE(three_stage_excavation, "three-stage-excavation.ks5d");
 void BM_AnalyseThreads(benchmark::State& state) {
   const std::string text = Example("cantilever-sand.ks5d");
   kestra::Analyser analyser;
+  analyser.Analyse(text);
+  const long long before = ThreadAllocations();
   for (auto _ : state) {
     const kestra::AnalysisResults& r = analyser.Analyse(text);
     benchmark::DoNotOptimize(r.report.data());
   }
   state.SetItemsProcessed(state.iterations());
+  // Averaged over the threads by the library.
+  state.counters["allocs_per_run"] =
+      benchmark::Counter(static_cast<double>(ThreadAllocations() - before) /
+                             static_cast<double>(state.iterations()),
+                         benchmark::Counter::kAvgThreads);
 }
 BENCHMARK(BM_AnalyseThreads)->Threads(1)->Threads(2)->UseRealTime()
     ->Unit(benchmark::kMicrosecond);

@@ -275,7 +275,7 @@ void RunAnalysis(const RunRequest& request, RunWorkspace& ws,
   if (request.input_unreadable) {
     driver.Fail({RunError::CannotOpenInput, 0, std::string(request.files.input)});
   } else {
-    FreeFormatReader reader{std::string(request.input_text)};
+    FreeFormatReader reader(request.input_text);
     driver.Run(reader, request);
   }
   WriteEndOfAnalysis(out.report);

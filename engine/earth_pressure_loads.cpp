@@ -50,7 +50,7 @@ constexpr char kProfileScratch[] = "BMWALL.001";
 
 ReadStatus ReadScratchProfile(std::string_view text,
                               std::vector<PressurePoint>& rows) {
-  FreeFormatReader reader{std::string(text)};
+  FreeFormatReader reader(text);
   int n = 0;
   if (!reader.ReadRecord(n) || n < 0)
     return {RunError::ScratchFile, 0, kProfileScratch};

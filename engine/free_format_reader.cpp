@@ -1,33 +1,90 @@
 #include "free_format_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
 namespace kestra {
 namespace {
 
-bool IsSeparator(char c) {
-  return c == ' ' || c == '\t' || c == ',' || c == '\r' || c == '\f' ||
-         c == '\v';
+constexpr std::array<bool, 256> kSeparators = [] {
+  std::array<bool, 256> t{};
+  for (unsigned char c : {' ', '\t', ',', '\r', '\f', '\v'}) t[c] = true;
+  return t;
+}();
+
+bool IsSeparator(char c) { return kSeparators[static_cast<unsigned char>(c)]; }
+
+bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
+// Powers of ten that are exact doubles.
+constexpr std::array<double, 23> kExactPow10 = [] {
+  std::array<double, 23> p{};
+  p[0] = 1.0;
+  for (size_t k = 1; k < p.size(); ++k) p[k] = p[k - 1] * 10.0;
+  return p;
+}();
+
+// The common case of a number in the data: up to 15 significant digits and
+// a power of ten up to 22. Both are exact doubles, so one multiplication or
+// division rounds as the full conversion does. Takes the exponent letters E
+// and D and the form without the letter; false leaves everything else (more
+// digits, larger powers, any token it does not take) to the full conversion,
+// which also gives the error.
+bool ReadPlainNumber(std::string_view token, double& value) {
+  const char* p = token.data();
+  const char* const end = p + token.size();
+  const bool negative = p < end && *p == '-';
+  if (negative) ++p;
+  std::uint64_t mantissa = 0;
+  int digits = 0, scale = 0;
+  bool any = false;
+  auto take = [&](char c) {
+    any = true;
+    if (mantissa == 0 && c == '0') return true;  // leading zero
+    mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+    return ++digits <= 15;
+  };
+  for (; p < end && IsDigit(*p); ++p)
+    if (!take(*p)) return false;
+  if (p < end && *p == '.') {
+    for (++p; p < end && IsDigit(*p); ++p) {
+      --scale;
+      if (!take(*p)) return false;
+    }
+  }
+  if (!any) return false;
+  int exponent = 0;
+  if (p < end) {
+    // A sign right after the mantissa starts the exponent as the letter does.
+    if (*p == 'E' || *p == 'e' || *p == 'D' || *p == 'd')
+      ++p;
+    else if (*p != '+' && *p != '-')
+      return false;
+    const bool down = p < end && *p == '-';
+    if (p < end && (*p == '+' || *p == '-')) ++p;
+    int n = 0;
+    for (; p < end && IsDigit(*p); ++p) {
+      if (++n > 4) return false;
+      exponent = exponent * 10 + (*p - '0');
+    }
+    if (n == 0 || p != end) return false;
+    if (down) exponent = -exponent;
+  }
+  const int e10 = exponent + scale;
+  if (e10 < -22 || e10 > 22) return false;
+  const double m = static_cast<double>(mantissa);
+  const double v = e10 >= 0 ? m * kExactPow10[static_cast<size_t>(e10)]
+                            : m / kExactPow10[static_cast<size_t>(-e10)];
+  value = negative ? -v : v;
+  return true;
 }
 
 }  // namespace
-
-FreeFormatReader::FreeFormatReader(std::string text) : text_(std::move(text)) {
-  std::string_view all(text_);
-  size_t start = 0;
-  while (start < all.size()) {
-    size_t end = all.find('\n', start);
-    if (end == std::string_view::npos) end = all.size();
-    std::string_view line = all.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines_.push_back(line);
-    start = end + 1;
-  }
-}
 
 bool FreeFormatReader::Fail(std::string why, bool at_end) {
   if (error_.empty()) {
@@ -44,14 +101,22 @@ void FreeFormatReader::BeginRecord() {
   pos_ = 0;
 }
 
+bool FreeFormatReader::TakeLine() {
+  if (next_start_ >= text_.size()) return false;
+  size_t end = text_.find('\n', next_start_);
+  if (end == std::string_view::npos) end = text_.size();
+  line_ = text_.substr(next_start_, end - next_start_);
+  if (!line_.empty() && line_.back() == '\r') line_.remove_suffix(1);
+  next_start_ = end + 1;
+  current_line_ = ++next_line_;
+  pos_ = 0;
+  return true;
+}
+
 std::string_view FreeFormatReader::NextToken() {
   for (;;) {
-    if (current_line_ == 0) {
-      if (next_line_ >= lines_.size()) return {};
-      current_line_ = ++next_line_;
-      pos_ = 0;
-    }
-    std::string_view line = lines_[current_line_ - 1];
+    if (current_line_ == 0 && !TakeLine()) return {};
+    const std::string_view line = line_;
     while (pos_ < line.size() && IsSeparator(line[pos_])) ++pos_;
     if (pos_ < line.size()) {
       size_t start = pos_;
@@ -85,9 +150,10 @@ bool FreeFormatReader::Read(double& value) {
   std::string_view token = NextToken();
   if (token.empty()) return Fail("MISSING VALUE AT END OF FILE", true);
   if (token.front() == '+') token.remove_prefix(1);
-  // Accept the D exponent letter of double-precision constants.
   char buf[64];
   if (token.empty() || token.size() >= sizeof buf) return Fail("NUMBER EXPECTED");
+  if (ReadPlainNumber(token, value)) return true;
+  // Accept the D exponent letter of double-precision constants.
   for (size_t i = 0; i < token.size(); ++i) {
     char c = token[i];
     if (c == 'd' || c == 'D') c = 'E';
@@ -123,12 +189,8 @@ bool FreeFormatReader::Read(double& value) {
 bool FreeFormatReader::ReadLine(std::string& line) {
   if (!ok()) return false;
   BeginRecord();
-  if (next_line_ >= lines_.size()) {
-    current_line_ = 0;
-    return Fail("MISSING LINE AT END OF FILE", true);
-  }
-  line.assign(lines_[next_line_++]);
-  current_line_ = next_line_;
+  if (!TakeLine()) return Fail("MISSING LINE AT END OF FILE", true);
+  line.assign(line_);
   return true;
 }
 

@@ -2,17 +2,21 @@
 // separated by blanks, tabs or commas; each read statement starts on a new
 // line, takes as many values as it needs from that line and the lines after
 // it, and skips whatever is left on its last line.
+//
+// The reader works on a view: the text must outlive it.
 #pragma once
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace kestra {
 
 class FreeFormatReader {
  public:
-  explicit FreeFormatReader(std::string text);
+  explicit FreeFormatReader(std::string_view text) : text_(text) {}
+  explicit FreeFormatReader(const char* text) : text_(text) {}
+  // A temporary string would be gone before the first read.
+  explicit FreeFormatReader(std::string&&) = delete;
 
   // Begins a read statement on the next unread line.
   void BeginRecord();
@@ -47,10 +51,13 @@ class FreeFormatReader {
   // Next token of the current statement, moving to the next line when the
   // current one is used up; empty view at the end of the text.
   std::string_view NextToken();
+  // Moves to the next line of the text; false when there is none.
+  bool TakeLine();
   bool Fail(std::string why, bool at_end = false);
 
-  std::string text_;
-  std::vector<std::string_view> lines_;
+  std::string_view text_;
+  size_t next_start_ = 0;    // offset in text_ of the next unread line
+  std::string_view line_;    // the line being read, without its line end
   size_t next_line_ = 0;     // index of the line a new statement starts on
   size_t current_line_ = 0;  // index + 1 of the line being read (0: none)
   size_t pos_ = 0;           // position inside the current line

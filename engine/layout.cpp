@@ -780,6 +780,8 @@ struct TextHash {
   }
 };
 
+}  // namespace
+
 // Layouts written through FormatLayout, parsed once per thread: the report
 // writes a few hundred of them per run, and parsing costs more than writing.
 const Layout& ParsedLayout(std::string_view text) {
@@ -793,11 +795,15 @@ const Layout& ParsedLayout(std::string_view text) {
   return parsed.emplace(std::string(text), std::move(layout)).first->second;
 }
 
-}  // namespace
-
 std::string FormatLayout(std::string_view layout,
                          std::initializer_list<LayoutValue> values) {
   return ParsedLayout(layout).Format(values);
+}
+
+void AppendLayout(std::string& out, std::string_view layout,
+                  std::initializer_list<LayoutValue> values) {
+  ParsedLayout(layout).Write(
+      out, std::span<const LayoutValue>(values.begin(), values.size()));
 }
 
 void WriteLayout(std::ostream& os, std::string_view layout,

@@ -74,9 +74,15 @@ class Layout {
   int reversion_start_ = 0;
 };
 
+// The layout parsed once per thread and kept, for layouts chosen at run time.
+const Layout& ParsedLayout(std::string_view layout);
+
 // Convenience for layouts used once: parse and format in one call.
 std::string FormatLayout(std::string_view layout,
                          std::initializer_list<LayoutValue> values = {});
+// The same lines appended to out, with no string of their own.
+void AppendLayout(std::string& out, std::string_view layout,
+                  std::initializer_list<LayoutValue> values = {});
 void WriteLayout(std::ostream& os, std::string_view layout,
                  std::initializer_list<LayoutValue> values = {});
 

@@ -1,5 +1,6 @@
 #include "py_table.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "free_format_reader.h"
@@ -107,7 +108,7 @@ ReadStatus FileError(const char* what) {
 ReadStatus ReadPyCurveFile(std::string_view text, const std::vector<UserPyCurve>& user,
                            double HINC, int IUNIT, std::vector<PyCurveEntry>& curves,
                            std::string& plot, std::string& console) {
-  FreeFormatReader in{std::string(text)};
+  FreeFormatReader in(text);
   int n = 0;
   if (!in.ReadRecord(n) || n < 0) return FileError("NO CURVE COUNT");
   WriteFreeFormatLine(console, {n});
@@ -122,6 +123,10 @@ ReadStatus ReadPyCurveFile(std::string_view text, const std::vector<UserPyCurve>
       if (!in.ReadRecord(station, count) || count < 0) return FileError("BAD USER CURVE");
       e.station = station;
       e.flag = 0;
+      // The count is read, not trusted: a bad one fails at its points.
+      const size_t expected = static_cast<size_t>(std::min(count, 1024));
+      e.y.reserve(expected);
+      e.p.reserve(expected);
       WriteFreeFormatLine(plot, {station, count});
       for (int k = 0; k < count; ++k) {
         int index = 0;
@@ -148,6 +153,8 @@ ReadStatus ReadPyCurveFile(std::string_view text, const std::vector<UserPyCurve>
         int index = 0;
         if (!in.ReadRecord(index, p[k], y[k])) return FileError("BAD CURVE POINT");
       }
+      e.y.reserve(33);
+      e.p.reserve(33);
       // Backfill branch (points 18-34) mirrored to negative deflection, then
       // the excavation branch (points 2-17) with its resistance negated.
       for (int j = 1; j <= 17; ++j) {

@@ -14,7 +14,7 @@ std::string_view TrimRight(std::string_view s) {
 }  // namespace
 
 void WriteBanner(std::string& out, std::string_view framed_title) {
-  out += FormatLayout("(//6X,50('*')/6X,A/6X,50('*')/)", {framed_title});
+  AppendLayout(out, "(//6X,50('*')/6X,A/6X,50('*')/)", {framed_title});
 }
 
 PathParts SplitPath(std::string_view path) {
@@ -42,7 +42,8 @@ PathParts SplitPath(std::string_view path) {
 
 void WriteReportHeader(std::string& out, std::string_view version,
                        const FileNames& files, const LocalTime& t) {
-  out += FormatLayout(
+  AppendLayout(
+      out,
       "(5X,73('=')//20X,'  KESTRA for Windows, Version ',A12//20X,'   A "
       "Program for the Analysis of '/20X,'   Flexible Retaining Walls "
       "'//5X,73('=')//)",
@@ -50,61 +51,61 @@ void WriteReportHeader(std::string& out, std::string_view version,
   const PathParts in = SplitPath(files.input);
   const PathParts rep = SplitPath(files.report);
   const PathParts plot = SplitPath(files.plot);
-  out += FormatLayout(
+  AppendLayout(
+      out,
       "(5X,'Path to file locations      : ',A,A/5X,'Name of input data file  "
       "   : ',A,A)",
       {TrimRight(in.drive), TrimRight(in.directory), in.name, in.extension});
-  out += FormatLayout("(5X,'Name of output file         : ',A,A)",
-                      {rep.name, rep.extension});
-  out += FormatLayout("(5X,'Name of plot output file    : ',A,A)",
-                      {plot.name, plot.extension});
+  AppendLayout(out, "(5X,'Name of output file         : ',A,A)",
+               {rep.name, rep.extension});
+  AppendLayout(out, "(5X,'Name of plot output file    : ',A,A)",
+               {plot.name, plot.extension});
   out += '\n';
-  out += FormatLayout(
-      "(5X,73('-')/26X,'Time and Date of Analysis'/5X,73('-')/)");
+  AppendLayout(out, "(5X,73('-')/26X,'Time and Date of Analysis'/5X,73('-')/)");
   static constexpr const char* kMonths[] = {
       "January", "February", "March",     "April",   "May",      "June",
       "July",    "August",   "September", "October", "November", "December"};
   if (t.month >= 1 && t.month <= 12) {
-    const std::string layout = std::string("(15X,'Date:  ") +
-                               kMonths[t.month - 1] +
-                               " ',I2.2,', ',I4,5X,'Time:  ',I2.2,':',I2.2,':',"
-                               "I2.2)";
-    out += FormatLayout(layout,
-                        {t.day, t.year, t.hour, t.minute, t.second});
+    AppendLayout(
+        out,
+        "(15X,'Date:  ',A,' ',I2.2,', ',I4,5X,'Time:  ',I2.2,':',"
+        "I2.2,':',I2.2)",
+        {kMonths[t.month - 1], t.day, t.year, t.hour, t.minute, t.second});
   }
 }
 
 void WriteTitleLine(std::string& out, const TitleLine& t) {
   if (t.staged)
-    out += FormatLayout("(/6X,'Stage No :',I2,2X,A70)",
-                        {t.NPROB, t.first_title});
+    AppendLayout(out, "(/6X,'Stage No :',I2,2X,A70)", {t.NPROB, t.first_title});
   else if (t.NPROB <= 1)
-    out += FormatLayout("(/6X,A70)", {t.title});
+    AppendLayout(out, "(/6X,A70)", {t.title});
   else
-    out += FormatLayout("(/6X,'Long Term :',2X,A70)", {t.first_title});
+    AppendLayout(out, "(/6X,'Long Term :',2X,A70)", {t.first_title});
 }
 
 void WriteControlParameters(std::string& out, const ControlRecord& c) {
   WriteBanner(out, "*        PROGRAM CONTROL PARAMETERS              *");
-  out += FormatLayout(
-      "(6X,'NO OF POINTS FOR SPECIFIED DEFLECTIONS AND SLOPES  = ',I2/"
-      "6X,'NO OF POINTS FOR WALL STIFFNESS AND LOAD DATA      = ',I2/"
-      "6X,'GENERATE EARTH PRESSURE INTERNALLY                 = ',I2/"
-      "6X,'GENERATE SOIL RESISTANCE (P-Y) CURVES INTERNALLY   = ',I2/"
-      "6X,'NO OF P-Y MODIFICATION FACTORS FOR GEN. P-Y CURVES = ',I2/"
-      "6X,'NO OF USER-SPECIFIED SOIL RESISTANCE (P-Y) CURVES  = ',I2)",
-      {c.NSPEC, c.NEIREC, c.IEPOPT > 1 ? 1 : 0, c.IPYOPT == 2 ? 1 : 0,
-       c.NPYMOD, c.NPYUSR});
+  AppendLayout(out,
+               "(6X,'NO OF POINTS FOR SPECIFIED DEFLECTIONS AND SLOPES  = ',I2/"
+               "6X,'NO OF POINTS FOR WALL STIFFNESS AND LOAD DATA      = ',I2/"
+               "6X,'GENERATE EARTH PRESSURE INTERNALLY                 = ',I2/"
+               "6X,'GENERATE SOIL RESISTANCE (P-Y) CURVES INTERNALLY   = ',I2/"
+               "6X,'NO OF P-Y MODIFICATION FACTORS FOR GEN. P-Y CURVES = ',I2/"
+               "6X,'NO OF USER-SPECIFIED SOIL RESISTANCE (P-Y) CURVES  = ',I2)",
+               {c.NSPEC, c.NEIREC, c.IEPOPT > 1 ? 1 : 0, c.IPYOPT == 2 ? 1 : 0,
+                c.NPYMOD, c.NPYUSR});
 }
 
 void WriteWallRecord(std::string& out, const WallRecord& w,
                      const UnitLabels& u) {
-  out += FormatLayout(
+  AppendLayout(
+      out,
       "(6X,'NUMBER OF INCREMENTS                               = ',I3/"
       "6X,'INCREMENT LENGTH                                   = ',F9.3,A3/"
       "6X,'FREE HEIGHT OF WALL                                = ',F9.3,A3)",
       {w.NINC, w.HINC, u.L3, w.H, u.L3});
-  out += FormatLayout(
+  AppendLayout(
+      out,
       "(6X,'MAXIMUM ALLOWABLE DEFLECTION                       = ',F9.3,A3/"
       "6X,'DEFLECTION CLOSURE TOLERANCE                       = ',1P,E9.3,"
       "A3)",
@@ -113,29 +114,29 @@ void WriteWallRecord(std::string& out, const WallRecord& w,
 
 void WriteSpecifiedHeading(std::string& out) {
   WriteBanner(out, "*        SPECIFIED DEFLECTIONS AND SLOPES        *");
-  out += FormatLayout(
-      "(5X,'     STA      CASE       DEFLECTION        SLOPE'/)");
+  AppendLayout(out, "(5X,'     STA      CASE       DEFLECTION        SLOPE'/)");
 }
 
 void WriteSpecifiedPoint(std::string& out, const SpecifiedPoint& p) {
   if (p.case_code < 2)
-    out += FormatLayout("(10X,I3,7X,I2,8X,E10.3,9X,'NONE')",
-                        {p.station, p.case_code, p.deflection});
+    AppendLayout(out, "(10X,I3,7X,I2,8X,E10.3,9X,'NONE')",
+                 {p.station, p.case_code, p.deflection});
   else if (p.case_code == 2)
-    out += FormatLayout("(10X,I3,7X,I2,11X,'NONE',8X,E10.3)",
-                        {p.station, p.case_code, p.slope});
+    AppendLayout(out, "(10X,I3,7X,I2,11X,'NONE',8X,E10.3)",
+                 {p.station, p.case_code, p.slope});
   else
-    out += FormatLayout("(10X,I3,7X,I2,3X,2(5X,E10.3))",
-                        {p.station, p.case_code, p.deflection, p.slope});
+    AppendLayout(out, "(10X,I3,7X,I2,3X,2(5X,E10.3))",
+                 {p.station, p.case_code, p.deflection, p.slope});
 }
 
 void WriteNoRecords(std::string& out) {
-  out += FormatLayout("(/'                    ')");
+  AppendLayout(out, "(/'                    ')");
 }
 
 void WriteStiffnessHeading(std::string& out, const UnitLabels& u) {
   // No empty line below this banner.
-  out += FormatLayout(
+  AppendLayout(
+      out,
       "(//6X,'**************************************************'/6X,'*     "
       "   STIFFNESS AND LOAD DATA                 *'/"
       "6X,'**************************************************'/"
@@ -145,10 +146,11 @@ void WriteStiffnessHeading(std::string& out, const UnitLabels& u) {
       "6X,'R - STIFFNESS OF TORSIONAL RESISTANCE.'//"
       "'     FROM TO CONTD     EI         Q        S''        T         R   "
       "      P'/)");
-  out += FormatLayout(
+  AppendLayout(
+      out,
       "(18X,A4,A1,A2,A2,A1,4X,A4,4X,A4,A1,A2,3X,A3,A1,A3,2X,A3,A1,A3,4X,A4)",
-      {u.F4, "-", u.L2, "**", "2", u.F4, u.F4, "/", u.L2, u.L3, "-", u.F3,
-       u.L3, "-", u.F3, u.F4});
+      {u.F4, "-", u.L2, "**", "2", u.F4, u.F4, "/", u.L2, u.L3, "-", u.F3, u.L3,
+       "-", u.F3, u.F4});
 }
 
 void WriteStiffnessRecord(std::string& out, int k, int from, int to, int kont,
@@ -174,7 +176,8 @@ void WriteSpecifiedPressureHeading(std::string& out) {
 }
 
 void WritePressureColumnHeading(std::string& out, const UnitLabels& u) {
-  out += FormatLayout(
+  AppendLayout(
+      out,
       "(//8X,' DEPTH         ACTIVE EARTH PRESSURE'/8X,1X,A3,17X,A4,A1,A2/"
       "8X,'--------       ------------------------')",
       {u.L3, u.F4, "/", u.L2});
@@ -192,26 +195,29 @@ void WriteUserCurvesHeading(std::string& out) {
 
 void WriteUserCurve(std::string& out, const UserPyCurve& c, int flag,
                     int previous_flag, bool combined, const UnitLabels& u) {
-  out += FormatLayout(
-      "(/'     FROM TO CONTD      P-MULTIPLIER  Y-MULTIPLIER''      POINTS     '/)");
+  AppendLayout(out,
+               "(/'     FROM TO CONTD      P-MULTIPLIER  Y-MULTIPLIER''      "
+               "POINTS     '/)");
   const int n = static_cast<int>(c.points.size());
   const int k = 2 * previous_flag + flag + 1;
   if (combined)
-    out += FormatLayout("(/9X,I4,I3,5X,2E14.3,1(10X,I3))",
-                        {c.station, 0, c.p_multiplier, c.y_multiplier, n});
+    AppendLayout(out, "(/9X,I4,I3,5X,2E14.3,1(10X,I3))",
+                 {c.station, 0, c.p_multiplier, c.y_multiplier, n});
   else if (k == 2)
-    out += FormatLayout("(/5X,I4,4X,I3,5X,2E14.3,1(10X,I3))",
-                        {c.station, flag, c.p_multiplier, c.y_multiplier, n});
+    AppendLayout(out, "(/5X,I4,4X,I3,5X,2E14.3,1(10X,I3))",
+                 {c.station, flag, c.p_multiplier, c.y_multiplier, n});
   else if (k == 3 || k == 4)
-    out += FormatLayout("(/9X,I4,I3,5X,2E14.3,1(10X,I3))",
-                        {c.station, flag, c.p_multiplier, c.y_multiplier, n});
+    AppendLayout(out, "(/9X,I4,I3,5X,2E14.3,1(10X,I3))",
+                 {c.station, flag, c.p_multiplier, c.y_multiplier, n});
   else
-    out += FormatLayout("(/5X,2I4,I3,5X,2E14.3,1(8X,I4))",
-                        {c.station, c.station, flag, c.p_multiplier, c.y_multiplier, n});
-  out += FormatLayout(
-      "(//18X,'    Y    ',12X,'   P    '/18X,2X,A3,16X,A4,A1,A2/18X,'---------',"
-      "12X,'--------')",
-      {u.L3, u.F4, "/", u.L2});
+    AppendLayout(
+        out, "(/5X,2I4,I3,5X,2E14.3,1(8X,I4))",
+        {c.station, c.station, flag, c.p_multiplier, c.y_multiplier, n});
+  AppendLayout(out,
+               "(//18X,'    Y    ',12X,'   P    "
+               "'/18X,2X,A3,16X,A4,A1,A2/18X,'---------',"
+               "12X,'--------')",
+               {u.L3, u.F4, "/", u.L2});
   static const Layout kRow("(17X,E10.3,10X,E10.3)");
   for (const CurvePoint& pt : c.points) {
     const LayoutValue values[] = {pt.x * c.y_multiplier, pt.y * c.p_multiplier};
@@ -221,28 +227,32 @@ void WriteUserCurve(std::string& out, const UserPyCurve& c, int flag,
 
 void WriteResultsHeading(std::string& out, int iteration, bool off_curve,
                          int exceed_count, int open_count) {
-  out += FormatLayout(
-      "(//'     RESULTS -- ITERATION',I3/'     --------------------')",
-      {iteration});
+  AppendLayout(out,
+               "(//'     RESULTS -- ITERATION',I3/'     --------------------')",
+               {iteration});
   if (off_curve)
-    out += FormatLayout("(/'     ***** DEFLECTION OFF Q - W CURVES *****')");
+    AppendLayout(out, "(/'     ***** DEFLECTION OFF Q - W CURVES *****')");
   if (exceed_count > 0)
-    out += FormatLayout(
+    AppendLayout(
+        out,
         "(/'     ***** MAX ALLOWABLE DEFLECTION EXCEEDED AT ***',I4,'  *** "
         "STATIONS *****')",
         {exceed_count});
   if (open_count > 0)
-    out += FormatLayout(
+    AppendLayout(
+        out,
         "(/'     ***** SOLUTION NOT CLOSED WITHIN SPECIFIED''TOLERANCE "
         "*****')");
 }
 
 void WriteResultsTable(std::string& out, std::span<const StationResult> rows,
                        const UnitLabels& u) {
-  out += FormatLayout(
+  AppendLayout(
+      out,
       "(/'   STA I      X         DEFL.       SLOPE','      MOMENT      SHEAR "
       "   NET REACT/STA    EI ')");
-  out += FormatLayout(
+  AppendLayout(
+      out,
       "(12X,A3,9X,A3,19X,A3,A1,A2,7X,A4,8X,A4,7X,A3,A1,A2,A2,A1/'   ------    "
       "----        ----       -----','      ------      ------    ---------    "
       "----------')",
@@ -259,7 +269,8 @@ void WriteResultsTable(std::string& out, std::span<const StationResult> rows,
 
 void WriteTiebackResults(std::string& out, std::span<const TiebackForce> forces,
                          const UnitLabels& u) {
-  out += FormatLayout(
+  AppendLayout(
+      out,
       "(//'     TIE BACK RESULTS'/'     ----------------'//'     N     STA    "
       "     X       ',' HOR.FORCE/STA.     FORCE/STA.     FORCE/TIE BACK'/'   "
       "                  ',A3,12X,A3,15X,A3,15X,A3/'   -----  -----    "
@@ -280,45 +291,50 @@ void WriteRunError(std::string& out, RunError error, int line,
     case RunError::None:
       break;
     case RunError::TooMuchData:
-      out += FormatLayout("(//'     TOO MUCH DATA FOR AVAILABLE STORAGE'//)");
+      AppendLayout(out, "(//'     TOO MUCH DATA FOR AVAILABLE STORAGE'//)");
       break;
     case RunError::StationsNotInOrder:
-      out += FormatLayout("(//'     ERROR STOP -- STATIONS NOT IN ORDER')");
+      AppendLayout(out, "(//'     ERROR STOP -- STATIONS NOT IN ORDER')");
       break;
     case RunError::DataBeyondEnd:
-      out += FormatLayout(
-          "(//'     ERROR -- NON-ZERO TABLE 4 DATA BEYOND END')");
+      AppendLayout(out, "(//'     ERROR -- NON-ZERO TABLE 4 DATA BEYOND END')");
       break;
     case RunError::StationOutsideWall:
-      out += FormatLayout("(//'     ERROR STOP -- STATION OUTSIDE THE WALL')");
+      AppendLayout(out, "(//'     ERROR STOP -- STATION OUTSIDE THE WALL')");
       break;
     case RunError::InvalidInput:
-      out += FormatLayout("(//'     ERROR -- INVALID INPUT DATA IN LINE',I6,"
-                          "': ',A)",
-                          {line, detail});
+      AppendLayout(out,
+                   "(//'     ERROR -- INVALID INPUT DATA IN LINE',I6,"
+                   "': ',A)",
+                   {line, detail});
       break;
     case RunError::Singular:
-      out += FormatLayout(
+      AppendLayout(
+          out,
           "(//'     ERROR -- SINGULAR SOLUTION: THE WALL IS FREE TO MOVE OR "
           "HAS NO STIFFNESS'/'     NO RESULTS FOR THIS PROBLEM')");
       break;
     case RunError::ExcavationOutsideProfile:
-      out += FormatLayout(
+      AppendLayout(
+          out,
           "(/1X,'EXECUTION HAS BEEN TERMINATED BECAUSE THE EXCAVATION LEVEL'/"
           "1X,'IS NOT THE TOP OF A LAYER OF THE SOIL PROFILE.'/)");
       break;
     case RunError::TooManySublayers:
-      out += FormatLayout(
+      AppendLayout(
+          out,
           "(/1X,'EXECUTION HAS BEEN TERMINATED BECAUSE SUBDIVISION OF'/"
           "1X,'A LAYER HAS LED TO CREATION OF MORE THAN 20 LAYERS.'/)");
       break;
     case RunError::NoSupportForTrapezoid:
-      out += FormatLayout(
+      AppendLayout(
+          out,
           "(//'     ERROR -- THE TRAPEZOIDAL EARTH PRESSURE NEEDS A TIEBACK OR "
           "A SPRING ABOVE THE EXCAVATION LEVEL')");
       break;
     case RunError::FreeHeightNotPositive:
-      out += FormatLayout(
+      AppendLayout(
+          out,
           "(//'     ERROR -- SURCHARGE LOADS NEED A POSITIVE FREE HEIGHT OF "
           "THE WALL')");
       break;
@@ -326,18 +342,18 @@ void WriteRunError(std::string& out, RunError error, int line,
       out += detail;
       break;
     case RunError::ScratchFile:
-      out += FormatLayout("(//'     ERROR -- CANNOT USE THE SCRATCH FILE ',A)",
-                          {detail});
+      AppendLayout(out, "(//'     ERROR -- CANNOT USE THE SCRATCH FILE ',A)",
+                   {detail});
       break;
     case RunError::CannotOpenInput:
-      out += FormatLayout("(//'     ERROR -- CANNOT OPEN INPUT DATA FILE ',A)",
-                          {detail});
+      AppendLayout(out, "(//'     ERROR -- CANNOT OPEN INPUT DATA FILE ',A)",
+                   {detail});
       break;
   }
 }
 
 void WriteEndOfAnalysis(std::string& out) {
-  out += FormatLayout("(///'     END OF ANALYSIS                             ')");
+  AppendLayout(out, "(///'     END OF ANALYSIS                             ')");
 }
 
 std::string JoinLines(std::string_view text) {

@@ -5,8 +5,8 @@
 namespace kestra {
 
 void WriteIterationMonitorHeading(std::string& out) {
-  out += FormatLayout(
-      "(///'     ITERATION MONITOR DATA'/'     ----------------------')");
+  AppendLayout(
+      out, "(///'     ITERATION MONITOR DATA'/'     ----------------------')");
 }
 
 void WriteIterationMonitorLine(std::string& out, int iteration, bool off_curve,

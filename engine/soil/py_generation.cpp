@@ -31,40 +31,49 @@ void WriteSections(std::string& out, const PyProfile& prof, const ProblemInput& 
   const double H = p.soil.wall.H;
   WriteBanner(out, "*        SOIL LAYERS AND STRENGTH DATA           *");
   const auto& layers = prof.layers();
-  out += FormatLayout(R"(/ 9X "X AT THE SURFACE OF EXCAVATION SIDE     = " F10.2 A3)",
-                      {H + (layers.empty() ? 0.0 : layers.front().top), u.L3});
-  out += FormatLayout(R"(/ 9X I1 " LAYER(S) OF SOIL")", {static_cast<int>(layers.size())});
+  AppendLayout(out,
+               R"(/ 9X "X AT THE SURFACE OF EXCAVATION SIDE     = " F10.2 A3)",
+               {H + (layers.empty() ? 0.0 : layers.front().top), u.L3});
+  AppendLayout(out, R"(/ 9X I1 " LAYER(S) OF SOIL")",
+               {static_cast<int>(layers.size())});
   for (size_t i = 0; i < layers.size(); ++i)
-    out += FormatLayout(R"(/ 9X "LAYER" I3 / 9X A)",
-                        {static_cast<int>(i + 1), Description(layers[i].type)});
+    AppendLayout(out, R"(/ 9X "LAYER" I3 / 9X A)",
+                 {static_cast<int>(i + 1), Description(layers[i].type)});
 
-  out += FormatLayout(
+  AppendLayout(
+      out,
       R"(/ / 9X "DISTRIBUTION OF EFFECTIVE UNIT WEIGHT WITH DEPTH" / 27X I2 " POINTS" / / 21X "X," A2 3X "WEIGHT," A3 A1 A2 A2 A1)",
-      {static_cast<int>(prof.unit_weight().size()), u.L2, u.F3, "/", u.L2, "**", "3"});
+      {static_cast<int>(prof.unit_weight().size()), u.L2, u.F3, "/", u.L2, "**",
+       "3"});
   for (const DepthValue& g : prof.unit_weight())
-    out += FormatLayout("10X F15.4 D15.4", {g.depth + H, g.value});
+    AppendLayout(out, "10X F15.4 D15.4", {g.depth + H, g.value});
 
-  out += FormatLayout(
+  AppendLayout(
+      out,
       R"(/ / 9X "DISTRIBUTION OF STRENGTH PARAMETERS WITH DEPTH" / 27X I2 " POINTS" / / 21X "X," A2 5X "S," A3 A1 A2 A2 A1 6X "PHI,DEGREES" 6X "E50")",
-      {static_cast<int>(prof.strength().size()), u.L2, u.F3, "/", u.L2, "**", "2"});
+      {static_cast<int>(prof.strength().size()), u.L2, u.F3, "/", u.L2, "**",
+       "2"});
   for (size_t i = 0; i < prof.strength().size(); ++i) {
     const double depth = prof.strength()[i].depth + H;
     const double c = prof.strength()[i].value;
     const double phi = prof.phi()[i].value * 180 / 3.1416;
     const double e50 = prof.e50()[i].value;
     if (e50 <= 1.0e-6)
-      out += FormatLayout(R"(10X F15.2 2X D13.4 2X F13.3 7X "-----")", {depth, c, phi});
+      AppendLayout(out, R"(10X F15.2 2X D13.4 2X F13.3 7X "-----")",
+                   {depth, c, phi});
     else
-      out += FormatLayout("10X F15.2 2X D13.4 2X F13.3 D15.4", {depth, c, phi, e50});
+      AppendLayout(out, "10X F15.2 2X D13.4 2X F13.3 D15.4",
+                   {depth, c, phi, e50});
   }
   if (!p.py_modifiers.empty()) {
-    out += FormatLayout(
+    AppendLayout(
+        out,
         R"(/ 9X "REDUCTION FACTORS FOR CLOSELY-SPACED WALL ELEMENTS" / 7X "                                 " / 7X "      DEPTH     P-FACTOR     Y-FACTOR        " /)");
     for (const PyModifier& m : p.py_modifiers)
-      out += FormatLayout("12X F7.2 4X F6.2 6X F6.2",
-                          {m.depth, m.p_multiplier, m.y_multiplier});
+      AppendLayout(out, "12X F7.2 4X F6.2 6X F6.2",
+                   {m.depth, m.p_multiplier, m.y_multiplier});
   }
-  out += FormatLayout(R"(/ / 8X "P-Y CURVES DATA" /)");
+  AppendLayout(out, R"(/ / 8X "P-Y CURVES DATA" /)");
 }
 
 std::string LookupStop(PyLookupError e, double x, std::string& console) {

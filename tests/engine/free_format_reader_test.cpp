@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <string>
+
 namespace kestra {
 namespace {
 
@@ -47,6 +52,83 @@ TEST(FreeFormatReader, ExponentWithoutItsLetter) {
     FreeFormatReader one(bad);
     double v = 0;
     EXPECT_FALSE(one.ReadRecord(v)) << bad << " read as " << v;
+  }
+}
+
+// Short numbers take a quicker way than long ones; both must give the
+// correctly rounded value, on either side of where the quick way stops
+// (15 significant digits, powers of ten beyond 22, 64 characters).
+TEST(FreeFormatReader, NumbersReadCorrectlyRoundedEitherWay) {
+  struct Case {
+    const char* token;
+    double want;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"0.1", 0.1}, {"-0.3", -0.3}, {"5.", 5.0}, {".5", 0.5}, {"+7", 7.0},
+      {"123456789012345", 123456789012345.0},
+      {"1234567890123456", 1234567890123456.0},
+      {"9007199254740993", 9007199254740993.0},
+      {"0.000123456789012345", 0.000123456789012345},
+      {"0.0001234567890123456", 0.0001234567890123456},
+      {"1E22", 1e22}, {"1E23", 1e23}, {"3e-22", 3e-22}, {"3e-23", 3e-23},
+      {"1.5E-22", 1.5e-22}, {"2.5D+02", 250.0}, {"2.5d2", 250.0},
+      {"1.5-3", 1.5e-3}, {"1.5+3", 1.5e3}, {"-2.25-12", -2.25e-12},
+      {"0.157+101", 0.157e101}, {"4.9-324", 4.9e-324},
+      {"0E5", 0.0}, {"00000000000000000000000001.5", 1.5},
+      {"1.7976931348623157E308", 1.7976931348623157e308},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    FreeFormatReader in(c.token);
+    double v = 0;
+    ASSERT_TRUE(in.ReadRecord(v)) << c.token << ": " << in.error();
+    EXPECT_EQ(v, c.want) << c.token;
+  }
+  FreeFormatReader zero("-0 -0.0E3\n");
+  double a = 1, b = 1;
+  ASSERT_TRUE(zero.ReadRecord(a, b));
+  EXPECT_TRUE(std::signbit(a) && std::signbit(b))
+      << "minus zero keeps its sign";
+
+  const std::string long_zeros(62, '0');
+  const std::string fits_text = long_zeros + "1";  // 63 characters
+  const std::string too_long_text = long_zeros + "01";
+  double v = 0;
+  FreeFormatReader fits(fits_text);
+  EXPECT_TRUE(fits.ReadRecord(v));
+  EXPECT_EQ(v, 1.0);
+  FreeFormatReader too_long(too_long_text);  // 64: no number that long
+  EXPECT_FALSE(too_long.ReadRecord(v));
+  EXPECT_EQ(too_long.error(), "NUMBER EXPECTED");
+}
+
+// Random numbers in every written form against the C library's conversion
+// of the same value with the letter E.
+TEST(FreeFormatReader, RandomNumbersMatchTheLibraryConversion) {
+  std::mt19937_64 rng(20240611);
+  const char* const letters[] = {"E", "e", "D", "d", ""};
+  for (int i = 0; i < 20000; ++i) {
+    std::string digits;
+    const int n = 1 + static_cast<int>(rng() % 19);
+    for (int k = 0; k < n; ++k) digits += static_cast<char>('0' + rng() % 10);
+    const size_t point = rng() % (digits.size() + 1);
+    const std::string mantissa = (rng() % 2 ? "-" : "") +
+                                 digits.substr(0, point) + "." +
+                                 digits.substr(point);
+    const int exponent = static_cast<int>(rng() % 81) - 40;
+    const std::string sign = exponent < 0 ? "-" : "+";
+    const std::string power = std::to_string(std::abs(exponent));
+    const char* letter = letters[rng() % 5];
+    const bool with_exponent = *letter != '\0' || rng() % 2;
+    const std::string token =
+        with_exponent ? mantissa + letter + sign + power : mantissa;
+    const std::string plain =
+        with_exponent ? mantissa + "E" + sign + power : mantissa;
+    FreeFormatReader in(token);
+    double v = 0;
+    ASSERT_TRUE(in.ReadRecord(v)) << token << ": " << in.error();
+    ASSERT_EQ(v, std::strtod(plain.c_str(), nullptr)) << token;
   }
 }
 

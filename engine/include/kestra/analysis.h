@@ -56,7 +56,7 @@ struct PyCurveUsed {
 };
 
 struct ProblemResults {
-  std::string title;  // the report's title line, trimmed
+  std::string title;  // the problem's own title record, trimmed
   int iterations = 0;
   bool closed = true;       // every station's deflection closed
   bool off_curve = false;   // a deflection lay beyond a p-y curve's points

@@ -102,7 +102,7 @@ typedef struct kestra_py_curve {
 } kestra_py_curve;
 
 typedef struct kestra_problem_info {
-  const char* title;  /* the title line as the report shows it, trimmed */
+  const char* title;  /* the problem's own title record, trimmed */
   int iterations;
   int closed;         /* 1: every station's deflection closed */
   int off_curve;      /* 1: a deflection lay beyond a p-y curve's points */
