@@ -167,7 +167,7 @@ PixelPoint LegendAtPlotCorner(const PixelRect& plot, int width, int height,
 PrintedLegend PrintedLegendBox(const PixelRect& output, int window_width,
                                int window_height, PixelPoint legend_pos,
                                int widest_text, int text_height, int entries,
-                               int dpi_x, int dpi_y) {
+                               int dpi_x, int dpi_y, const PixelRect& frame) {
   PrintedLegend legend;
   int left =
       output.Left + (window_width > 0
@@ -185,6 +185,14 @@ PrintedLegend PrintedLegendBox(const PixelRect& output, int window_width,
   // back inside the picture rather than lose its right or bottom part.
   // The border's pen reaches past the box's right and bottom edges.
   const int pen = dpi_x / 96 + 1;
+  // Inside the frame it also keeps off the frame's line.
+  const bool in_frame = frame.Width() > 0 && frame.Height() > 0 &&
+                        left > frame.Left && left < frame.Right &&
+                        top > frame.Top && top < frame.Bottom;
+  if (in_frame) {
+    left = std::max(frame.Left + pen, std::min(left, frame.Right - pen - width));
+    top = std::max(frame.Top + pen, std::min(top, frame.Bottom - pen - height));
+  }
   left = std::max(output.Left, std::min(left, output.Right - pen - width));
   top = std::max(output.Top, std::min(top, output.Bottom - pen - height));
   legend.box = {left, top, left + width, top + height};

@@ -117,11 +117,13 @@ struct PrintedLegend {
 
 // At the screen legend's place scaled from the window to the output;
 // `widest_text` is the widest visible name, `text_height` the legend font's
-// height, both in output pixels.
+// height, both in output pixels. A legend that starts inside `frame` (the
+// plot frame in the output; empty for none) stays inside it, as on screen.
 PrintedLegend PrintedLegendBox(const PixelRect& output, int window_width,
                                int window_height, PixelPoint legend_pos,
                                int widest_text, int text_height, int entries,
-                               int dpi_x, int dpi_y);
+                               int dpi_x, int dpi_y,
+                               const PixelRect& frame = {});
 
 // ---------------------------------------------------------------------------
 // Zoom

@@ -242,7 +242,7 @@ void DrawCurves(QPainter& p, const TGraphPlot& plot, const PlotTarget& t,
 }
 
 void DrawLegendBox(QPainter& p, const TGraphPlot& plot, const PlotTarget& t,
-                   const PlotView& view) {
+                   const PlotView& view, const PixelRect& frame) {
   const QFont font =
       LegendFont(t.dpi_y, plot.LegendFont * plot.SizeFont / 10.0);
   const QFontMetrics metrics(font);
@@ -260,7 +260,8 @@ void DrawLegendBox(QPainter& p, const TGraphPlot& plot, const PlotTarget& t,
   }
   const PrintedLegend box = PrintedLegendBox(
       t.output, view.window_width, view.window_height, view.legend_pos, widest,
-      metrics.height(), static_cast<int>(entries.size()), t.dpi_x, t.dpi_y);
+      metrics.height(), static_cast<int>(entries.size()), t.dpi_x, t.dpi_y,
+      frame);
   p.setPen(QPen(Qt::black, CurvePenWidth(t.dpi_x, 1)));
   p.setBrush(Qt::white);
   p.drawRect(box.box.Left, box.box.Top, box.box.Width(), box.box.Height());
@@ -372,7 +373,7 @@ void PaintPlot(QPainter& p, const PlotTarget& t, const PlotView& view) {
   }
   DrawCurves(p, plot, t, view, layout);
   if (t.mode != LayoutMode::kWindow && view.legend_shown)
-    DrawLegendBox(p, plot, t, view);
+    DrawLegendBox(p, plot, t, view, layout.plot);
   if (plot.ShowLayers && layout.has_strip) DrawLayerStrip(p, plot, t, view, layout);
 
   p.setPen(ThinPen());

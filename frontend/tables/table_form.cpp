@@ -15,6 +15,7 @@
 #include <QPersistentModelIndex>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -69,24 +70,96 @@ namespace table_form_detail {
 
 // The cell editor: remembers the open editor so that a commit reads the
 // text being typed, and turns Enter into the grid's Enter navigation.
+//
+// A choice cell shows its code with the name ("4: Sand") and a drop-down
+// arrow; its editor is an editable drop-down of the names. The stored value
+// stays the code: a name taken from the list, or typed, becomes its code.
 class CellDelegate : public QStyledItemDelegate {
  public:
   CellDelegate(QObject* parent, std::function<void()> on_enter,
-               std::function<void(const QKeyEvent&)> on_key)
+               std::function<void(const QKeyEvent&)> on_key,
+               std::function<void()> on_chosen)
       : QStyledItemDelegate(parent),
         on_enter_(std::move(on_enter)),
-        on_key_(std::move(on_key)) {}
+        on_key_(std::move(on_key)),
+        on_chosen_(std::move(on_chosen)) {}
 
-  // The names of a choice column's values, shown in a drop-down; empty for
-  // other columns.
+  // The names of a choice column's values; empty for other columns.
   std::function<QStringList(const QModelIndex&)> choices_of;
+
+  static QString Label(int code, const QString& name) {
+    return QStringLiteral("%1: %2").arg(code).arg(name);
+  }
+
+  // "4" -> "4: Sand"; a code the list does not name stays as it is.
+  QString Shown(const QModelIndex& index, const QString& text) const {
+    const QStringList names = Choices(index);
+    bool is_number = false;
+    const int code = text.trimmed().toInt(&is_number);
+    if (!is_number || code < 1 || code > names.size()) return text;
+    return Label(code, names[code - 1]);
+  }
+
+  // "4: Sand" or "sand" -> "4"; anything else is left for the column's
+  // own entry rules.
+  QString Stored(const QModelIndex& index, const QString& text) const {
+    const QStringList names = Choices(index);
+    const QString typed = text.trimmed();
+    for (int i = 0; i < names.size(); ++i) {
+      if (typed.compare(Label(i + 1, names[i]), Qt::CaseInsensitive) == 0 ||
+          typed.compare(names[i], Qt::CaseInsensitive) == 0) {
+        return QString::number(i + 1);
+      }
+    }
+    return text;
+  }
+
+  // Room for the arrow at the right of a choice cell.
+  static int ArrowWidth(const QWidget* widget) {
+    return widget->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                        widget);
+  }
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    if (Choices(index).isEmpty()) {
+      QStyledItemDelegate::paint(painter, option, index);
+      return;
+    }
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    const int arrow = widget ? ArrowWidth(widget) : 16;
+    const int margin =
+        style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    // The text stops short of the arrow.
+    cell.text = cell.fontMetrics.elidedText(
+        cell.text, Qt::ElideRight,
+        std::max(cell.rect.width() - arrow - 2 * margin, 0));
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+
+    QStyleOption mark;
+    mark.rect = QRect(cell.rect.right() - arrow + 1, cell.rect.top(), arrow,
+                      cell.rect.height())
+                    .adjusted(3, 0, -3, 0);
+    mark.palette = cell.palette;
+    mark.state = QStyle::State_Enabled;
+    if (cell.state & QStyle::State_Selected) {
+      mark.palette.setColor(QPalette::ButtonText,
+                            cell.palette.color(QPalette::HighlightedText));
+      mark.palette.setColor(QPalette::WindowText,
+                            cell.palette.color(QPalette::HighlightedText));
+    }
+    style->drawPrimitive(QStyle::PE_IndicatorArrowDown, &mark, painter,
+                         widget);
+  }
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override {
-    const QStringList choices = choices_of ? choices_of(index) : QStringList();
+    const QStringList choices = Choices(index);
     if (!choices.isEmpty()) {
-      // The cell still takes a typed number; the list offers the names, and
-      // choosing one puts its number into the cell.
+      // The cell still takes a typed number; the list offers the names.
       auto* combo = new QComboBox(parent);
       combo->setObjectName(QStringLiteral("ChoiceEditor"));
       combo->setEditable(true);
@@ -94,14 +167,18 @@ class CellDelegate : public QStyledItemDelegate {
       combo->setCompleter(nullptr);
       combo->setFrame(false);
       for (int i = 0; i < choices.size(); ++i) {
-        combo->addItem(QStringLiteral("%1: %2").arg(i + 1).arg(choices[i]), i + 1);
+        combo->addItem(Label(i + 1, choices[i]), i + 1);
       }
       combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) +
                                      combo->view()->frameWidth() * 2);
       QLineEdit* line = combo->lineEdit();
-      connect(combo, &QComboBox::activated, line, [combo, line](int item) {
-        line->setText(QString::number(combo->itemData(item).toInt()));
+      // A click on the text opens the list too, as on a plain drop-down;
+      // typing needs no click.
+      line->installEventFilter(new PopupOnClick(combo));
+      // Choosing from the list is an entry: it goes to the table at once.
+      connect(combo, &QComboBox::activated, line, [this, line] {
         line->selectAll();
+        on_chosen_();
       });
       editor_ = line;
       editor_index_ = index;
@@ -115,7 +192,16 @@ class CellDelegate : public QStyledItemDelegate {
 
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-      combo->lineEdit()->setText(index.data(Qt::EditRole).toString());
+      const QString code = index.data(Qt::EditRole).toString();
+      bool is_number = false;
+      const int item = code.toInt(&is_number) - 1;
+      // The list opens on the stored choice.
+      if (is_number && item >= 0 && item < combo->count()) {
+        combo->setCurrentIndex(item);
+      }
+      combo->lineEdit()->setText(Shown(index, code));
+      // Typing replaces the shown choice.
+      combo->lineEdit()->selectAll();
       return;
     }
     QStyledItemDelegate::setEditorData(editor, index);
@@ -124,10 +210,21 @@ class CellDelegate : public QStyledItemDelegate {
   void setModelData(QWidget* editor, QAbstractItemModel* model,
                     const QModelIndex& index) const override {
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-      model->setData(index, combo->lineEdit()->text(), Qt::EditRole);
+      model->setData(index, Stored(index, combo->lineEdit()->text()),
+                     Qt::EditRole);
       return;
     }
     QStyledItemDelegate::setModelData(editor, model, index);
+  }
+
+  void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const override {
+    // The drop-down fills the cell, its arrow where the cell draws one.
+    if (qobject_cast<QComboBox*>(editor)) {
+      editor->setGeometry(option.rect);
+      return;
+    }
+    QStyledItemDelegate::updateEditorGeometry(editor, option, index);
   }
 
   void destroyEditor(QWidget* editor,
@@ -146,7 +243,19 @@ class CellDelegate : public QStyledItemDelegate {
     return nullptr;
   }
 
+  // The drop-down open on `index`, if any.
+  QComboBox* ChoiceEditorOn(const QModelIndex& index) const {
+    QLineEdit* line = EditorOn(index);
+    return line ? qobject_cast<QComboBox*>(line->parentWidget()) : nullptr;
+  }
+
  protected:
+  void initStyleOption(QStyleOptionViewItem* option,
+                       const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (!Choices(index).isEmpty()) option->text = Shown(index, option->text);
+  }
+
   bool eventFilter(QObject* object, QEvent* event) override {
     if (event->type() == QEvent::KeyPress ||
         event->type() == QEvent::KeyRelease) {
@@ -163,8 +272,47 @@ class CellDelegate : public QStyledItemDelegate {
   }
 
  private:
+  class PopupOnClick : public QObject {
+   public:
+    explicit PopupOnClick(QComboBox* combo) : QObject(combo), combo_(combo) {}
+
+   protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+      if (event->type() != QEvent::MouseButtonPress) return false;
+      const auto* press = static_cast<QMouseEvent*>(event);
+      if (press->button() != Qt::LeftButton || combo_->view()->isVisible()) {
+        return false;
+      }
+      // As a press on the arrow: the drop-down then also lets the release
+      // of this click pass without picking an item.
+      QStyleOptionComboBox option;
+      option.initFrom(combo_);
+      option.editable = true;
+      option.frame = combo_->hasFrame();
+      const QPointF arrow =
+          combo_->style()
+              ->subControlRect(QStyle::CC_ComboBox, &option,
+                               QStyle::SC_ComboBoxArrow, combo_)
+              .center();
+      QMouseEvent forwarded(QEvent::MouseButtonPress, arrow,
+                            combo_->mapToGlobal(arrow), Qt::LeftButton,
+                            Qt::LeftButton, press->modifiers());
+      QCoreApplication::sendEvent(combo_, &forwarded);
+      if (!combo_->view()->isVisible()) combo_->showPopup();
+      return true;
+    }
+
+   private:
+    QComboBox* combo_;
+  };
+
+  QStringList Choices(const QModelIndex& index) const {
+    return choices_of ? choices_of(index) : QStringList();
+  }
+
   std::function<void()> on_enter_;
   std::function<void(const QKeyEvent&)> on_key_;
+  std::function<void()> on_chosen_;
   mutable QPointer<QLineEdit> editor_;
   mutable QPersistentModelIndex editor_index_;
 };
@@ -177,8 +325,14 @@ class CellGrid : public QTableWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
+    const bool list_key =
+        event->key() == Qt::Key_F4 ||
+        (event->key() == Qt::Key_Down &&
+         (event->modifiers() & Qt::AltModifier) != 0);
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
       form_.GridEnter();
+      event->accept();
+    } else if (list_key && form_.OpenChoiceList(currentIndex())) {
       event->accept();
     } else {
       QTableWidget::keyPressEvent(event);
@@ -194,6 +348,7 @@ class CellGrid : public QTableWidget {
   // A click on another cell commits first; a refused commit swallows the
   // click, so neither the cursor nor the selection moves.
   void mousePressEvent(QMouseEvent* event) override {
+    pressed_ = QPersistentModelIndex();
     const QModelIndex index = indexAt(event->position().toPoint());
     if (index.isValid() && index != currentIndex() &&
         !form_.MayLeaveCell(index.row(), index.column())) {
@@ -201,6 +356,20 @@ class CellGrid : public QTableWidget {
       return;
     }
     QTableWidget::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton) pressed_ = index;
+  }
+
+  // A click on a choice cell opens its list: on release, so that the
+  // release does not pick an item at once, and before the view would start
+  // its own (delayed) editing of a cell clicked again.
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && index.isValid() &&
+        index == pressed_ && index == currentIndex()) {
+      form_.OpenChoiceList(index);
+    }
+    pressed_ = QPersistentModelIndex();
+    QTableWidget::mouseReleaseEvent(event);
   }
 
   // Flex cells are stepped over: their buttons are used instead.
@@ -219,6 +388,7 @@ class CellGrid : public QTableWidget {
 
  private:
   TTableForm& form_;
+  QPersistentModelIndex pressed_;
 };
 
 }  // namespace table_form_detail
@@ -257,7 +427,8 @@ TTableForm::TTableForm(TGridTable& table, TTableWindows& windows,
 
   delegate_ = new CellDelegate(
       grid_.get(), [this] { GridEnter(); },
-      [this](const QKeyEvent& event) { GridKey(event); });
+      [this](const QKeyEvent& event) { GridKey(event); },
+      [this] { Commit(true); });
   delegate_->choices_of = [this](const QModelIndex& index) {
     QStringList names;
     const int col = TableColumn(index.column());
@@ -470,13 +641,20 @@ void TTableForm::Refresh() {
                                 header_margin);
     auto* header = new QTableWidgetItem(lines.join(QLatin1Char('\n')));
     if (column.Kind() == ColumnKind::kChoice) {
-      // The cells show the choice's number; the header tells what it means.
+      // The cells show the number with its name and an arrow; long names
+      // are cut short in the cell and shown whole in the list and here.
       const auto& choices = static_cast<const TEnumColumn&>(column).Choices();
       QStringList tip;
+      int longest = 0;
       for (size_t i = 0; i < choices.size(); ++i) {
-        tip << QStringLiteral("%1: %2").arg(i + 1).arg(ToQt(choices[i]));
+        tip << CellDelegate::Label(static_cast<int>(i) + 1, ToQt(choices[i]));
+        longest = std::max(longest,
+                           grid_->fontMetrics().horizontalAdvance(tip.back()));
       }
       header->setToolTip(tip.join(QLatin1Char('\n')));
+      const int most = 30 * grid_->fontMetrics().averageCharWidth();
+      width = std::max(width, std::min(longest, most) + header_margin +
+                                  CellDelegate::ArrowWidth(grid_.get()));
     }
     grid_->setHorizontalHeaderItem(g, header);
     widths_[static_cast<size_t>(g)] = width;
@@ -567,8 +745,14 @@ void TTableForm::RewriteCell(int col, int row) {
   if (table_->Column(col).Kind() == ColumnKind::kFlex) return;
   const QString text = ToQt(table_->CellText(col, row));
   if (QTableWidgetItem* item = grid_->item(row, g)) item->setText(text);
-  if (QLineEdit* editor = delegate_->EditorOn(grid_->model()->index(row, g))) {
-    editor->setText(text);
+  const QModelIndex index = grid_->model()->index(row, g);
+  if (QLineEdit* editor = delegate_->EditorOn(index)) {
+    const QString shown = delegate_->Shown(index, text);
+    if (editor->text() != shown) {
+      editor->setText(shown);
+      // The drop-down's text is replaced when typing, as when it opened.
+      if (delegate_->ChoiceEditorOn(index)) editor->selectAll();
+    }
   }
 }
 
@@ -601,7 +785,7 @@ bool TTableForm::Commit(bool report) {
   } else if (QTableWidgetItem* item = grid_->item(row, current.column())) {
     typed = item->text();
   }
-  const std::string text = typed.toStdString();
+  const std::string text = delegate_->Stored(current, typed).toStdString();
   // An untouched cell is not evaluated again.
   if (text != table_->CellText(col, row)) {
     try {
@@ -630,6 +814,22 @@ bool TTableForm::MayLeaveCell(int /*grid_row*/, int grid_col) {
     if (QLineEdit* editor = delegate_->EditorOn(current)) editor->selectAll();
   }
   return false;
+}
+
+bool TTableForm::OpenChoiceList(const QModelIndex& index) {
+  if (!table_ || !index.isValid() || index != grid_->currentIndex()) {
+    return false;
+  }
+  const int col = TableColumn(index.column());
+  if (col < 0 || table_->Column(col).Kind() != ColumnKind::kChoice) {
+    return false;
+  }
+  if (!delegate_->ChoiceEditorOn(index)) grid_->edit(index);
+  QComboBox* list = delegate_->ChoiceEditorOn(index);
+  if (!list) return false;
+  list->setFocus();
+  list->showPopup();
+  return true;
 }
 
 bool TTableForm::MoveTo(int col, int row) {

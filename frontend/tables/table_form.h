@@ -21,6 +21,7 @@
 
 class QKeyEvent;
 class QLabel;
+class QModelIndex;
 class QPushButton;
 class QTableWidget;
 
@@ -75,6 +76,10 @@ class TTableForm : public QWidget {
   // Moves the cursor (committing the current cell first); false when the
   // commit failed or the cell cannot be selected.
   bool MoveTo(int col, int row);
+
+  // Opens the drop-down of the current choice cell `index` (a click, F4 or
+  // Alt+Down); false for other cells.
+  bool OpenChoiceList(const QModelIndex& index);
 
   // Shows the table anew (its values changed behind the window's back: a
   // stage switch, a file read, a unit switch).

@@ -92,6 +92,15 @@ TDlgDeformedShape::TDlgDeformedShape(view3d::SceneOptions& options,
   grid->addWidget(check_undeformed_, 3, 0, 1, 2);
   grid->addWidget(button1_, 4, 0, 1, 2, Qt::AlignHCenter);
 
+  // Wide enough that a window manager shows the whole title beside its
+  // buttons (openbox cut it to "Defor... Shape").
+  QFont title_font = font();
+  title_font.setBold(true);
+  setMinimumWidth(std::max(
+      minimumSizeHint().width(),
+      QFontMetrics(title_font).horizontalAdvance(windowTitle()) +
+          8 * fontMetrics().height()));
+
   connect(check_deformed_, &QCheckBox::toggled, this,
           &TDlgDeformedShape::CheckBoxDeformedShapeClick);
   connect(check_undeformed_, &QCheckBox::toggled, this,

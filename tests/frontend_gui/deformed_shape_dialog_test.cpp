@@ -75,6 +75,18 @@ TEST_F(DeformedShapeDialog, ShowDeformedShapeEnablesTheOtherControls) {
   EXPECT_EQ(redraws, 3);
 }
 
+// The title bar has room for the whole title beside the window buttons.
+TEST_F(DeformedShapeDialog, WideEnoughForItsTitle) {
+  dialog_ = Open();
+  ProcessEvents();
+  QFont bold = dialog_->font();
+  bold.setBold(true);
+  EXPECT_EQ(dialog_->windowTitle(), "Deformed Shape");
+  EXPECT_GE(dialog_->width(),
+            QFontMetrics(bold).horizontalAdvance("Deformed Shape") +
+                7 * dialog_->fontMetrics().height());
+}
+
 TEST_F(DeformedShapeDialog, ArrowsStepTheFactorAndReturnToZero) {
   options.deformed_shape = true;
   options.factor = 9;

@@ -286,33 +286,181 @@ TEST_F(TableForm, FlexButtonsOpenSubTablesThatFollowTheirRow) {
   EXPECT_TRUE(recorded.messages.empty());
 }
 
-// The soil type cell offers the names; choosing one stores its number.
-TEST_F(TableForm, SoilTypeOffersTheNamesAndStoresTheNumber) {
-  TTableForm& form = Open(tables.NewSoil);
-  ASSERT_TRUE(form.MoveTo(soil_columns::kSoilType, 0));
-  if (!Editor(form)) form.Grid()->edit(form.Grid()->currentIndex());
-  QComboBox* list = nullptr;
+// The drop-down open in a choice cell, if any.
+QComboBox* ChoiceList(const TTableForm& form) {
   for (auto* combo : form.Grid()->viewport()->findChildren<QComboBox*>()) {
-    if (combo->isVisible()) list = combo;
+    if (combo->isVisible()) return combo;
   }
+  return nullptr;
+}
+
+QRect CellRect(const TTableForm& form, int col, int row) {
+  return form.Grid()->visualRect(
+      form.Grid()->model()->index(row, form.GridColumn(col)));
+}
+
+// Columns of `rect` in the grid's picture that hold dark (text) pixels.
+int InkedColumns(const TTableForm& form, const QRect& rect) {
+  const QImage picture = form.Grid()->viewport()->grab(rect).toImage();
+  int inked = 0;
+  for (int x = 0; x < picture.width(); ++x) {
+    for (int y = 0; y < picture.height(); ++y) {
+      if (qGray(picture.pixel(x, y)) < 100) {
+        ++inked;
+        break;
+      }
+    }
+  }
+  return inked;
+}
+
+// Choice cells show the number with its name and an arrow; the number is
+// what the cell holds.
+TEST_F(TableForm, SoilTypeCellsShowTheNameBesideTheNumber) {
+  tables.NewSoil.SetRowCount(3);
+  tables.NewSoil.SetCellText(soil_columns::kSoilType, 1, "4");
+  tables.NewSoil.SetCellText(soil_columns::kSoilType, 2, "9");
+  TTableForm& form = Open(tables.NewSoil);
+  QTableWidget* grid = form.Grid();
+  const int g = form.GridColumn(soil_columns::kSoilType);
+  // The commit and the other windows read the code.
+  EXPECT_EQ(grid->item(1, g)->text(), "4");
+  // Wide enough for the longest name beside the arrow.
+  const QFontMetrics metrics(grid->font());
+  EXPECT_GE(grid->columnWidth(g),
+            metrics.horizontalAdvance("2: Stiff Clay with Free Water"));
+
+  // "4: Sand" takes far more room than "9", a code the list does not name;
+  // both carry the arrow.
+  const int named = InkedColumns(form, CellRect(form, soil_columns::kSoilType, 1));
+  const int bare = InkedColumns(form, CellRect(form, soil_columns::kSoilType, 2));
+  EXPECT_GT(bare, metrics.horizontalAdvance("9"));
+  EXPECT_GT(named, bare + metrics.horizontalAdvance("Sand") / 2);
+}
+
+// A click on a soil type cell opens the list of names; choosing one stores
+// its number at once.
+TEST_F(TableForm, ClickOpensTheSoilListAndChoosingANameStoresItsNumber) {
+  tables.NewSoil.SetRowCount(2);
+  TTableForm& form = Open(tables.NewSoil);
+  form.show();
+  ProcessEvents();
+  QTableWidget* grid = form.Grid();
+  // On the current cell, where no editor is open yet, ...
+  ASSERT_EQ(Cursor(form), std::make_pair(soil_columns::kSoilType, 0));
+  ASSERT_EQ(Editor(form), nullptr);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                    CellRect(form, soil_columns::kSoilType, 0).center());
+  ProcessEvents();
+  QComboBox* list = ChoiceList(form);
   ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->view()->isVisible());
+  list->hidePopup();
+  // ... and on another row.
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                    CellRect(form, soil_columns::kSoilType, 1).center());
+  ProcessEvents();
+  EXPECT_EQ(Cursor(form), std::make_pair(soil_columns::kSoilType, 1));
+  list = ChoiceList(form);
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->view()->isVisible());
   QStringList names;
   for (int i = 0; i < list->count(); ++i) names << list->itemText(i);
   EXPECT_EQ(names, QStringList({"1: Soft Clay", "2: Stiff Clay with Free Water",
                                 "3: Stiff Clay w/o Free Water", "4: Sand",
                                 "5: Silt (c-phi soil)", "6: Strong Rock",
                                 "7: Weak Rock"}));
-  list->setCurrentIndex(3);
-  Q_EMIT list->activated(3);
-  EXPECT_EQ(Editor(form)->text(), "4");
-  ASSERT_TRUE(form.CommitCell());
-  EXPECT_EQ(tables.NewSoil.CellInteger(soil_columns::kSoilType, 0), 4);
-  EXPECT_EQ(form.FlexButton(soil_columns::kParameters, 0)->text(), "1: Sand");
-  // A typed number still works.
-  Type(form, soil_columns::kSoilType, 0, "5");
-  ASSERT_TRUE(form.CommitCell());
-  EXPECT_EQ(tables.NewSoil.CellInteger(soil_columns::kSoilType, 0), 5);
+  // The list opens on the stored choice.
+  EXPECT_EQ(list->view()->currentIndex().row(), 0);
+
+  // Down three and Enter, as the user picks "4: Sand".
+  for (int i = 0; i < 3; ++i) QTest::keyClick(list->view(), Qt::Key_Down);
+  QTest::keyClick(list->view(), Qt::Key_Return);
+  ProcessEvents();
+  EXPECT_FALSE(list->view()->isVisible());
+  EXPECT_EQ(tables.NewSoil.CellInteger(soil_columns::kSoilType, 1), 4);
+  EXPECT_EQ(grid->item(1, form.GridColumn(soil_columns::kSoilType))->text(), "4");
+  EXPECT_EQ(form.FlexButton(soil_columns::kParameters, 1)->text(), "2: Sand");
+  // The cell still shows the choice, selected so that typing replaces it.
+  ASSERT_NE(Editor(form), nullptr);
+  EXPECT_EQ(Editor(form)->text(), "4: Sand");
+  EXPECT_EQ(Editor(form)->selectedText(), "4: Sand");
+
+  // A click on the open drop-down's text opens the list again.
+  list = ChoiceList(form);
+  ASSERT_NE(list, nullptr);
+  QTest::mouseClick(Editor(form), Qt::LeftButton, {},
+                    Editor(form)->rect().center());
+  ProcessEvents();
+  EXPECT_TRUE(list->view()->isVisible());
+  EXPECT_EQ(list->view()->currentIndex().row(), 3);
+  list->hidePopup();
   EXPECT_TRUE(recorded.messages.empty());
+}
+
+// F4 and Alt+Down open the list from the keyboard.
+TEST_F(TableForm, KeysOpenTheSoilList) {
+  for (const QKeyCombination key :
+       {QKeyCombination(Qt::Key_F4),
+        QKeyCombination(Qt::AltModifier, Qt::Key_Down)}) {
+    SCOPED_TRACE(key.toCombined());
+    TTableForm& form = Open(tables.NewSoil);
+    form.show();
+    ProcessEvents();
+    ASSERT_TRUE(form.MoveTo(soil_columns::kSoilType, 0));
+    // From the grid, before any editor is open, ...
+    if (QLineEdit* editor = Editor(form)) {
+      QTest::keyClick(editor, Qt::Key_Escape);
+      ProcessEvents();
+    }
+    ASSERT_EQ(Editor(form), nullptr);
+    QTest::keyClick(form.Grid(), key.key(), key.keyboardModifiers());
+    ProcessEvents();
+    QComboBox* list = ChoiceList(form);
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->view()->isVisible());
+    list->hidePopup();
+    // ... and from the open drop-down.
+    QTest::keyClick(list, key.key(), key.keyboardModifiers());
+    ProcessEvents();
+    EXPECT_TRUE(list->view()->isVisible());
+    list->hidePopup();
+    // Other cells keep their keys.
+    ASSERT_TRUE(form.MoveTo(soil_columns::kBottomDepth, 0));
+    EXPECT_FALSE(form.OpenChoiceList(form.Grid()->currentIndex()));
+    windows.CloseAll();
+    ProcessEvents();
+  }
+}
+
+// Typing a number, or a name, still works; a number the list does not name
+// is kept as typed.
+TEST_F(TableForm, TypedSoilTypesAreStoredAsNumbers) {
+  TTableForm& form = Open(tables.NewSoil);
+  form.show();
+  ProcessEvents();
+  const struct {
+    const char* typed;
+    int stored;
+  } cases[] = {{"5", 5}, {"sand", 4}, {"6: Strong Rock", 6}, {"2+1", 3},
+               {"9", 9}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ASSERT_TRUE(form.MoveTo(soil_columns::kBottomDepth, 0));
+    ASSERT_TRUE(form.MoveTo(soil_columns::kSoilType, 0));
+    // Keys typed on the cell replace what it shows.
+    QWidget* target = Editor(form) ? static_cast<QWidget*>(Editor(form))
+                                   : form.Grid();
+    QTest::keyClicks(target, c.typed);
+    ASSERT_NE(Editor(form), nullptr);
+    EXPECT_EQ(Editor(form)->text(), c.typed);
+    QTest::keyClick(Editor(form), Qt::Key_Return);
+    EXPECT_EQ(tables.NewSoil.CellInteger(soil_columns::kSoilType, 0), c.stored);
+  }
+  // A name that is not on the list is refused like any bad number.
+  Type(form, soil_columns::kSoilType, 0, "Peat");
+  EXPECT_FALSE(form.CommitCell());
+  EXPECT_EQ(recorded.messages.size(), 1u);
 }
 
 // A layer's parameters are given at its top and its bottom.

@@ -206,6 +206,20 @@ TEST(PlotLayout, PrintedLegendBox) {
   EXPECT_EQ(corner.box, (PixelRect{1000 - 3 - 337, 800 - 3 - 144, 1000 - 3, 800 - 3}))
       << Str(corner.box);
   EXPECT_EQ(corner.line_top.front(), corner.box.Top + 6);
+  // Started inside the plot frame (its place on screen, at the frame's
+  // corner): kept inside the frame and off its line, though the picture
+  // had room past it.
+  const PixelRect frame{100, 50, 900, 700};
+  const PrintedLegend framed = PrintedLegendBox(
+      {0, 0, 1000, 800}, 500, 400, {400, 300}, 300, 40, 3, 200, 200, frame);
+  EXPECT_EQ(framed.box,
+            (PixelRect{900 - 3 - 337, 700 - 3 - 144, 900 - 3, 700 - 3}))
+      << Str(framed.box);
+  // One outside the frame keeps only to the picture.
+  const PrintedLegend outside = PrintedLegendBox(
+      {0, 0, 1000, 800}, 500, 400, {460, 20}, 300, 40, 3, 200, 200, frame);
+  EXPECT_EQ(outside.box.Right, 1000 - 3);
+  EXPECT_EQ(outside.box.Top, 40);
   // Larger than the picture: kept at its top left corner.
   const PrintedLegend huge =
       PrintedLegendBox({10, 10, 200, 100}, 500, 400, {450, 380}, 300, 40, 3, 200, 200);
