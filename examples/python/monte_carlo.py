@@ -1,7 +1,9 @@
-"""Monte Carlo study of soil variability for the cantilever in sand: the
-friction angle normal (mean 32 deg, sd 2 deg), the p-y modulus k lognormal
-(median 90 lb/in^3, log sd 0.3). Gives the distribution of the top
-deflection and writes monte_carlo.png.
+"""Monte Carlo study of soil variability for the cantilever of
+examples/cantilever-sand.ks5d, founded here on stiff clay: 15 ft of sand
+over clay to 40 ft. The sand's friction angle is normal (mean 32 deg,
+sd 2 deg), the clay's undrained shear strength lognormal (median
+1500 lb/ft^2, log sd 0.35). Gives the distribution of the top deflection
+and writes monte_carlo.png.
 
     PYTHONPATH=build/python /usr/bin/python3 examples/python/monte_carlo.py [cases] [scheduler-address]
 """
@@ -20,11 +22,19 @@ n = int(sys.argv[1]) if len(sys.argv) > 1 else 500
 client = sys.argv[2] if len(sys.argv) > 2 else None
 rng = np.random.default_rng(2015)
 cases = pd.DataFrame({
-    "soil.friction_angle": rng.normal(32.0, 2.0, n),
-    "soil.k_py": 90.0 * rng.lognormal(0.0, 0.3, n),
+    "soil[1].friction_angle": rng.normal(32.0, 2.0, n),
+    "soil[2].cohesion": 1500.0 * rng.lognormal(0.0, 0.35, n),
 })
 
 wall = kestra.Project(pathlib.Path(__file__).resolve().parent.parent / "cantilever-sand.ks5d")
+wall.title = "Cantilevered sheet-pile wall, sand over stiff clay"
+wall.set_rows("soil_layers", 2)
+wall.set_cell("soil_layers", 0, "bottom_depth", 15.0)  # ft
+wall.set_cell("soil_layers", 1, "soil_type", 3)        # stiff clay without free water
+wall.set_cell("soil_layers", 1, "bottom_depth", 40.0)
+for name, value in {"unit_weight": 120.0, "cohesion": 1500.0, "e50": 0.005,
+                    "k_py": 500.0, "earth_pressure_coefficient": 0.0}.items():
+    wall.set_soil_parameter(2, name, value)  # lb/ft^3, lb/ft^2, -, lb/in^3
 results = kestra.sweep(wall, cases, client=client)
 ok = results[results["error"].isna()]
 top = ok["top_deflection"]
@@ -39,9 +49,10 @@ ax_h.axvline(top.quantile(0.95), color="tab:red", ls="--", label="95th percentil
 ax_h.set(xlabel=f"Top deflection ({unit})", ylabel="Cases",
          title=f"Top deflection, {len(ok)} cases")
 ax_h.legend()
-sc = ax_s.scatter(ok["soil.friction_angle"], top, c=ok["soil.k_py"], s=10, cmap="viridis")
-fig.colorbar(sc, ax=ax_s, label="k (lb/in³)")
-ax_s.set(xlabel="Friction angle (deg)", ylabel=f"Top deflection ({unit})",
+sc = ax_s.scatter(ok["soil[1].friction_angle"], top, c=ok["soil[2].cohesion"], s=10,
+                  cmap="viridis")
+fig.colorbar(sc, ax=ax_s, label="Undrained shear strength of the clay (lb/ft²)")
+ax_s.set(xlabel="Friction angle of the sand (deg)", ylabel=f"Top deflection ({unit})",
          title="Against the friction angle")
 for ax in (ax_h, ax_s):
     ax.grid(True, alpha=0.3)
