@@ -18,19 +18,23 @@ std::string Example(const char* name) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void BM_Analyse(benchmark::State& state, const char* example) {
-  const std::string text = Example(example);
+// Analyses the text once per iteration with one analyser, its buffers sized
+// before timing; gives the allocations per analysis.
+double AnalyseLoop(benchmark::State& state, const std::string& text) {
   kestra::Analyser analyser;
-  analyser.Analyse(text);  // buffers sized once
+  analyser.Analyse(text);
   const long long before = ThreadAllocations();
   for (auto _ : state) {
     const kestra::AnalysisResults& r = analyser.Analyse(text);
     benchmark::DoNotOptimize(r.report.data());
   }
   state.SetItemsProcessed(state.iterations());
-  state.counters["allocs_per_run"] =
-      static_cast<double>(ThreadAllocations() - before) /
-      static_cast<double>(state.iterations());
+  return static_cast<double>(ThreadAllocations() - before) /
+         static_cast<double>(state.iterations());
+}
+
+void BM_Analyse(benchmark::State& state, const char* example) {
+  state.counters["allocs_per_run"] = AnalyseLoop(state, Example(example));
 }
 #define KESTRA_EXAMPLE(name, file) \
   BENCHMARK_CAPTURE(BM_Analyse, name, file)->Unit(benchmark::kMicrosecond)
@@ -41,20 +45,10 @@ KESTRA_EXAMPLE(three_stage_excavation, "three-stage-excavation.ks5d");
 
 // Analyses per second of the cantilever in sand with 1 and 2 threads.
 void BM_AnalyseThreads(benchmark::State& state) {
-  const std::string text = Example("cantilever-sand.ks5d");
-  kestra::Analyser analyser;
-  analyser.Analyse(text);
-  const long long before = ThreadAllocations();
-  for (auto _ : state) {
-    const kestra::AnalysisResults& r = analyser.Analyse(text);
-    benchmark::DoNotOptimize(r.report.data());
-  }
-  state.SetItemsProcessed(state.iterations());
+  const double allocs = AnalyseLoop(state, Example("cantilever-sand.ks5d"));
   // Averaged over the threads by the library.
   state.counters["allocs_per_run"] =
-      benchmark::Counter(static_cast<double>(ThreadAllocations() - before) /
-                             static_cast<double>(state.iterations()),
-                         benchmark::Counter::kAvgThreads);
+      benchmark::Counter(allocs, benchmark::Counter::kAvgThreads);
 }
 BENCHMARK(BM_AnalyseThreads)->Threads(1)->Threads(2)->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
