@@ -20,6 +20,7 @@ bool TProject::Modified() const { return modified_ || tables_.Modified(); }
 void TProject::New() {
   data_.reset();
   data_ = std::make_unique<TProgramData>(tables_);
+  shown_stage_text_.clear();
   Saved();
 }
 
@@ -46,6 +47,7 @@ std::string TProject::Open(const std::string& path, InputFileKind kind) {
   // Whatever stage files exist now are in the current format.
   data_->FormatHasExtras = true;
   data_->FormatHasTiebacks = true;
+  RememberShownStage();
   Saved();
   return message;
 }
@@ -64,7 +66,7 @@ void TProject::Save() {
   if (d.StageCount < 2) {
     WriteInputFile(d);
   } else {
-    WriteCurrentStage(d);
+    WriteShownStageIfChanged();
     AssembleStagedFile(d.FileName, d.StageCount, d.FileName);
   }
   Saved();
@@ -82,7 +84,7 @@ void TProject::SaveAs(const std::string& path) {
       throw;
     }
   } else {
-    WriteCurrentStage(d);
+    WriteShownStageIfChanged();
     d.PreviousFileName = old_name;
     AssembleStagedFile(old_name, d.StageCount, path);
     MoveStageFiles(old_name, path, d.StageCount);
@@ -95,13 +97,43 @@ void TProject::SwitchToStage(int stage) {
   TProgramData& d = *data_;
   if (stage == d.CurrentStage) return;
   const bool modified = modified_;
-  WriteCurrentStage(d);
+  WriteShownStageIfChanged();
   d.CurrentStage = stage;
   ReadCurrentStage(d);
+  RememberShownStage();
   modified_ = modified;
 }
 
-void TProject::UpdateCurrentStage() { WriteCurrentStage(*data_); }
+void TProject::UpdateCurrentStage() { WriteShownStageIfChanged(); }
+
+void TProject::RememberShownStage() {
+  shown_stage_text_.clear();
+  const TProgramData& d = *data_;
+  if (d.StageCount < 2) return;
+  // Read from its file on tables of its own: the shown state is not
+  // touched (the writer trims and fills tables as it writes).
+  try {
+    InputTables scratch;
+    TReadResult read = ReadInputFile(StageFileName(d.FileName, d.CurrentStage),
+                                     InputFileKind::kCurrent, scratch);
+    if (!read.data || !read.message.empty()) return;
+    read.data->CurrentStage = d.CurrentStage;
+    shown_stage_text_ = StageFileText(*read.data);
+  } catch (...) {
+    // Nothing remembered: leaving the stage writes its file.
+  }
+}
+
+void TProject::WriteShownStageIfChanged() {
+  TProgramData& d = *data_;
+  std::string text = StageFileText(d);
+  d.StageFileName = StageFileName(d.FileName, d.CurrentStage);
+  std::error_code ec;
+  if (text != shown_stage_text_ || !std::filesystem::exists(d.StageFileName, ec)) {
+    WriteFileReplacing(d.StageFileName, text);
+  }
+  shown_stage_text_ = std::move(text);
+}
 
 std::string TProject::CopyPreviousStage() {
   TProgramData& d = *data_;
@@ -111,6 +143,7 @@ std::string TProject::CopyPreviousStage() {
   std::string message = ReadCurrentStage(d);
   d.CurrentStage = stage;
   WriteCurrentStage(d);
+  RememberShownStage();
   return message;
 }
 
@@ -118,6 +151,7 @@ std::string TProject::SetStageCount(int count) {
   const int old = data_->StageCount;
   std::string message = ApplyStageCount(*data_, count);
   if (data_->StageCount != old && data_->StageCount > 1) modified_ = true;
+  RememberShownStage();
   return message;
 }
 

@@ -83,36 +83,38 @@ TEST_F(StagedProjectTest, SwitchingWritesTheEditsOfTheStageLeft) {
 // Each stage is read on a clean state: whatever one stage holds and another
 // does not (tiebacks only from stage 2 on in the example; every option and
 // table in stage 1 and none in stage 2 in the second case) never passes
-// from the stage shown to the next, so switching without edits rewrites
-// every stage file as that stage alone reads and writes.
+// from the stage shown to the next, so each stage shown writes as that
+// stage read alone. A stage left without edits keeps its file as it was,
+// numbers spelt as the user wrote them (200000000, not the writer's 2E8).
 TEST_F(StagedProjectTest, SwitchingWithoutEditsKeepsEveryStageFile) {
   const auto expect_unchanged = [&](const std::string& name, int stages,
                                     std::initializer_list<int> order) {
     // Each stage file split from the input file, and as the writer gives it
     // back after reading that stage alone into a new project.
     std::vector<std::string> split, written;
-    fs::create_directory(folder.path() / "alone");
     for (int k = 1; k <= stages; ++k) {
       split.push_back(test::ReadText(StageFileName(Path(name), k)));
       InputTables alone_tables;
       TReadResult alone = ReadInputFile(StageFileName(Path(name), k),
                                         InputFileKind::kCurrent, alone_tables);
       ASSERT_EQ(alone.message, "");
-      alone.data->FileName = (folder.path() / "alone" / name).string();
       alone.data->CurrentStage = k;
-      WriteCurrentStage(*alone.data);
-      written.push_back(test::ReadText(StageFileName(alone.data->FileName, k)));
+      written.push_back(StageFileText(*alone.data));
     }
-    std::vector<bool> left(stages + 1, false);
-    for (int stage : order) {
-      left[project.Data().CurrentStage] = true;
-      project.SwitchToStage(stage);
+    const auto expect_files_as_split = [&](const std::string& when) {
       for (int k = 1; k <= stages; ++k) {
-        EXPECT_EQ(test::ReadText(StageFileName(Path(name), k)),
-                  left[k] ? written[k - 1] : split[k - 1])
-            << name << ": stage " << k << " after showing stage " << stage;
+        EXPECT_EQ(test::ReadText(StageFileName(Path(name), k)), split[k - 1])
+            << name << ": stage " << k << " " << when;
       }
+    };
+    for (int stage : order) {
+      project.SwitchToStage(stage);
+      EXPECT_EQ(StageFileText(project.Data()), written[stage - 1])
+          << name << ": stage " << stage << " as shown";
+      expect_files_as_split("after showing stage " + std::to_string(stage));
     }
+    project.UpdateCurrentStage();  // as Run Analysis does
+    expect_files_as_split("after the shown stage was brought up to date");
   };
 
   fs::copy_file(fs::path(KESTRA_EXAMPLES) / "three-stage-excavation.ks5d",
@@ -120,6 +122,10 @@ TEST_F(StagedProjectTest, SwitchingWithoutEditsKeepsEveryStageFile) {
   ASSERT_EQ(project.Open(Path("Dig.ks5d"), InputFileKind::kCurrent), "");
   expect_unchanged("Dig.ks5d", 3, {2, 1, 2, 3, 1, 3, 2, 1});
   EXPECT_FALSE(project.Data().ApplyTiebacks);
+  project.Save();
+  EXPECT_EQ(test::ReadText(Path("Dig.ks5d")),
+            test::ReadText(fs::path(KESTRA_EXAMPLES) / "three-stage-excavation.ks5d"))
+      << "saved without edits";
 
   // Stage 1 holds everything a stage can, stage 2 a plain cantilever.
   {
