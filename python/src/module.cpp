@@ -36,6 +36,13 @@ py::str Text(const std::string& s) {
   return py::reinterpret_steal<py::str>(o);
 }
 
+std::string Bytes(const py::str& s) {
+  PyObject* o = PyUnicode_AsEncodedString(s.ptr(), "utf-8", "surrogateescape");
+  if (!o) throw py::error_already_set();
+  auto b = py::reinterpret_steal<py::bytes>(o);
+  return std::string(b);
+}
+
 py::array_t<double> Matrix(size_t rows, size_t cols) {
   return py::array_t<double>({rows, cols});
 }
@@ -198,6 +205,12 @@ void Scalar(py::class_<ModelProject>& c, const char* name, T TProgramData::*m) {
     c.def_property(
         name, [m](ModelProject& p) { return double(p.Data().*m); },
         [m](ModelProject& p, double v) { p.Data().*m = v; });
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    // A title from a file may hold bytes of another code page: they pass
+    // through as surrogates and go back to the file unchanged.
+    c.def_property(
+        name, [m](ModelProject& p) { return Text(p.Data().*m); },
+        [m](ModelProject& p, const py::str& v) { p.Data().*m = Bytes(v); });
   } else {
     c.def_property(
         name, [m](ModelProject& p) { return p.Data().*m; },

@@ -30,10 +30,7 @@ def snapshot(p):
     stages = []
     for stage in range(1, p.stage_count + 1):
         p.stage = stage
-        s = {name: getattr(p, name) for name in SCALARS
-             # The Apply switches of a stage read after another carry over
-             # from it in the model; the tables below hold their data.
-             if p.stage_count == 1 or not name.startswith("apply_")}
+        s = {name: getattr(p, name) for name in SCALARS}
         s["units"] = p.units
         for name in TABLES:
             s[name] = table_values(p, name)
@@ -133,3 +130,19 @@ def test_stages_are_edited_one_at_a_time(tmp_path):
     q.stage = 2
     assert q.free_height == p.free_height
     assert len(q.analyse().problems) == 3
+
+
+def test_title_with_a_byte_of_another_code_page_reads_and_saves_back(tmp_path):
+    # Titles written on Windows may hold cp1252 bytes (0xE9 for an e acute).
+    text = open(EXAMPLES[0], "rb").read()
+    first_line_end = text.index(b"\r\n") if b"\r\n" in text else text.index(b"\n")
+    text = b"Mur en sable \xe9" + text[first_line_end:]
+    src = tmp_path / "latin.ks5d"
+    src.write_bytes(text)
+    p = kestra.Project(src)
+    assert p.title.encode("utf-8", "surrogateescape") == b"Mur en sable \xe9"
+    assert "Mur en sable" in repr(p)
+    p.title = p.title + " 2"
+    p.save(tmp_path / "saved.ks5d")
+    assert (tmp_path / "saved.ks5d").read_bytes().startswith(b"Mur en sable \xe9 2")
+    assert kestra.Project(tmp_path / "saved.ks5d").title == p.title
