@@ -7,7 +7,7 @@ run parametric sweeps, locally or on a Dask cluster.
 """
 from .analysis import Analysis, Problem, analyse
 from .project import Project, ValidationError
-from .sweep import sweep, run_case
+from .sweep import sweep, run_case, run_cases
 
 __all__ = ["analyse", "Analysis", "Problem", "Project", "ValidationError",
-           "sweep", "run_case"]
+           "sweep", "run_case", "run_cases"]

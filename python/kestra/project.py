@@ -90,6 +90,7 @@ class Project:
     def __init__(self, path=None, *, _new=True):
         self._dir = tempfile.TemporaryDirectory(prefix="kestra-")
         self._model = _kestra.ModelProject()
+        self._written = None  # (path, bytes) last written to the folder
         self.read_message = ""
         self.source = None
         if path is not None:
@@ -115,11 +116,26 @@ class Project:
         self._open_bytes(data, os.path.basename(path))
         self.source = path
 
+    def _reopen_text(self, text):
+        """Read the text of a current-format file into this project again,
+        replacing everything it holds."""
+        self.source = None
+        # Stage files of the last case must not stand in for stages the
+        # next one adds.
+        for name in os.listdir(self._dir.name):
+            if re.fullmatch(r"project\.st\d", name):
+                os.remove(self._work_path(name))
+        self._open_bytes(text.encode("utf-8", "surrogateescape"), "project.ks5d")
+
     def _open_bytes(self, data, name):
         ext = os.path.splitext(name)[1] or ".ks5d"
         work = self._work_path("project" + ext)
-        with open(work, "wb") as f:
-            f.write(data)
+        # A sweep reads the same base again and again: the file is written
+        # only when its text differs from what was last written there.
+        if self._written != (work, data):
+            with open(work, "wb") as f:
+                f.write(data)
+            self._written = (work, data)
         self.read_message = self._model.open(work)
         if ext.lower() != ".ks5d":
             # The model saves in the current format only.
@@ -293,6 +309,7 @@ class Project:
         if self.stage_count < 2:
             return self._model.file_text()
         self._model.save()
+        self._written = None
         with open(self._model.file_name, "rb") as f:
             return f.read().decode("utf-8", "surrogateescape")
 

@@ -4,6 +4,7 @@ from __future__ import annotations
 
 import itertools
 import os
+import threading
 from concurrent.futures import ThreadPoolExecutor
 
 import numpy as np
@@ -51,6 +52,21 @@ def _envelope(analysis) -> dict:
     return row
 
 
+_per_thread = threading.local()
+
+
+def _base_project(base_text: str):
+    """The base project, read afresh from its text, in a project this thread
+    keeps between cases: its private folder is made once, not per case."""
+    from .project import Project
+    kept = getattr(_per_thread, "project", None)
+    if kept is None:
+        kept = _per_thread.project = Project.from_text(base_text)
+    else:
+        kept._reopen_text(base_text)
+    return kept
+
+
 def run_case(base_text: str, case: dict, check: bool = True) -> dict:
     """Analyse one case: the base project's text with ``case`` applied.
 
@@ -69,17 +85,21 @@ def run_case(base_text: str, case: dict, check: bool = True) -> dict:
         The case's inputs and its results; a failure gives its message in
         ``error`` and leaves the results empty, it never raises.
     """
-    from .project import Project
     row = {(k if isinstance(k, str) else getattr(k, "__name__", str(k))): v
            for k, v in case.items()}
     try:
-        project = Project.from_text(base_text)
+        project = _base_project(base_text)
         for key, value in case.items():
             project.set(key, value)
         row.update(_envelope(project.analyse(check=check)))
     except Exception as e:  # a case's failure is its row, not the sweep's
         row["error"] = f"{type(e).__name__}: {e}" if not str(e) else str(e)
     return row
+
+
+def run_cases(base_text: str, cases: list, check: bool = True) -> list:
+    """``run_case`` for each of ``cases``, in order: one task on a cluster."""
+    return [run_case(base_text, case, check) for case in cases]
 
 
 def sweep(project, changes, client=None, *, workers: int | None = None,
@@ -130,9 +150,15 @@ def sweep(project, changes, client=None, *, workers: int | None = None,
         # A key of its own: a content key is shared with an earlier sweep
         # of the same base, whose release could take it away mid-sweep.
         base_future = client.scatter(base, broadcast=True, hash=False)
-        futures = client.map(run_case, [base_future] * len(cases), cases,
-                             [check] * len(cases), pure=False)
-        rows = client.gather(futures)
+        # Cases go in batches: a task costs the scheduler a millisecond or
+        # two, more than an analysis; a few batches per worker thread still
+        # keep every thread busy to the end.
+        threads = sum(client.nthreads().values()) or 1
+        size = max(1, min(100, -(-len(cases) // (4 * threads))))
+        batches = [cases[i:i + size] for i in range(0, len(cases), size)]
+        futures = client.map(run_cases, [base_future] * len(batches), batches,
+                             [check] * len(batches), pure=False)
+        rows = [row for batch in client.gather(futures) for row in batch]
     df = pd.DataFrame(rows)
     for c in RESULT_COLUMNS:
         if c not in df:

@@ -302,7 +302,13 @@ PYBIND11_MODULE(_kestra, m) {
       .def("new", [](ModelProject& p) { p.Project().New(); })
       .def("open",
            [](ModelProject& p, const std::string& path) {
-             return Text(p.Project().Open(path, KindFromExtension(path)));
+             std::string message;
+             {
+               // A project belongs to one thread: others may run meanwhile.
+               py::gil_scoped_release release;
+               message = p.Project().Open(path, KindFromExtension(path));
+             }
+             return Text(message);
            })
       .def("save", [](ModelProject& p) { p.Project().Save(); })
       .def("save_as",

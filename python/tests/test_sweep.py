@@ -50,13 +50,34 @@ def test_tieback_forces_and_callable_changes():
 
 
 def test_a_cluster_gives_the_rows_of_threads(cluster_client):
-    cases = pd.DataFrame({"soil.friction_angle": [30, 33, 36, 39, 30],
-                          "wall_stiffness.ei": [3e9, 4e9, 5e9, 6e9, 3e9],
-                          "wall_stiffness[1].to_node": [60, 60, 60, 60, -1]})
+    # 21 cases on two worker threads go in batches of three; a bad case in
+    # the middle of a batch spoils only its own row.
+    n = 21
+    cases = pd.DataFrame({"soil.friction_angle": np.linspace(30, 39, n),
+                          "wall_stiffness.ei": np.linspace(3e9, 6e9, n),
+                          "wall_stiffness[1].to_node": [60] * 10 + [-1] + [60] * 10})
     on_threads = kestra.sweep(SAND, cases)
     on_cluster = kestra.sweep(SAND, cases, client=cluster_client)
     pd.testing.assert_frame_equal(on_threads, on_cluster)
-    assert on_cluster["error"].iloc[4]
+    assert on_cluster["error"].notna().tolist() == [False] * 10 + [True] + [False] * 10
     # The same base again at once: each sweep's copy of it is its own.
     again = kestra.sweep(SAND, cases, client=cluster_client)
     pd.testing.assert_frame_equal(on_threads, again)
+
+
+def test_cases_on_one_thread_do_not_see_each_others_changes():
+    # One thread keeps one project and reads the base into it for each
+    # case: an edit, or stages a case adds, must not reach the next case.
+    def three_stages(project, free_height):
+        project.stage_count = 3
+        if free_height:
+            project.stage = 3
+            project.free_height = free_height
+
+    df = kestra.sweep(SAND, {"soil.friction_angle": [32, 36, 32]}, workers=1)
+    assert df.iloc[0].drop("soil.friction_angle").equals(
+        df.iloc[2].drop("soil.friction_angle"))
+    staged = kestra.sweep(SAND, {three_stages: [0, 150, 0]}, workers=1)
+    assert staged["error"].isna().all()
+    assert staged.iloc[1]["max_moment"] > staged.iloc[0]["max_moment"]
+    pd.testing.assert_series_equal(staged.iloc[0], staged.iloc[2], check_names=False)
