@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "../../engine/test_support.h"
 #include "input_file_reader.h"
@@ -221,6 +222,36 @@ TEST(ProjectOpen, UnreadableFileKeepsTheProject) {
     EXPECT_NE(std::string(e.what()).find("it is a folder, not a file."), std::string::npos);
   }
   EXPECT_EQ(project.Data().Title, "Kept");
+}
+
+// Projects on tables of their own share nothing: the Python package opens,
+// edits and writes one per thread without holding its interpreter's lock.
+TEST(ProjectsOnThreads, OpenSwitchAndWriteAsOnOneThread) {
+  const auto work = [](const fs::path& folder, std::string& out) {
+    const char* examples[] = {"three-stage-excavation.ks5d", "short-long-term.ks5d",
+                              "anchored-clay-si.ks5d"};
+    InputTables tables;
+    TProject project{tables};
+    for (int round = 0; round < 5; ++round) {
+      for (const char* name : examples) {
+        const fs::path path = folder / name;
+        fs::copy_file(fs::path(KESTRA_EXAMPLES) / name, path,
+                      fs::copy_options::overwrite_existing);
+        out += project.Open(path.string(), InputFileKind::kCurrent);
+        for (int k = project.Data().StageCount; k >= 1; --k) project.SwitchToStage(k);
+        out += InputFileText(project.Data());
+      }
+    }
+  };
+  kestra::test::TempFolder one, two, alone;
+  std::string a, b, expected;
+  work(alone.path(), expected);
+  std::thread first([&] { work(one.path(), a); });
+  std::thread second([&] { work(two.path(), b); });
+  first.join();
+  second.join();
+  EXPECT_EQ(a, expected);
+  EXPECT_EQ(b, expected);
 }
 
 }  // namespace
