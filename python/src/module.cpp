@@ -5,6 +5,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,41 +48,38 @@ py::array_t<double> Matrix(size_t rows, size_t cols) {
   return py::array_t<double>({rows, cols});
 }
 
-py::array_t<double> StationArray(const ProblemResults& p) {
-  auto a = Matrix(p.stations.size(), 8);
-  auto m = a.mutable_unchecked<2>();
-  for (size_t i = 0; i < p.stations.size(); ++i) {
-    const StationRow& s = p.stations[i];
-    const double row[8] = {double(s.station), s.depth,  s.deflection,
-                           s.slope,           s.moment, s.shear,
-                           s.net_reaction,    s.ei};
-    for (size_t c = 0; c < 8; ++c) m(i, c) = row[c];
+// One row of doubles per element, as `columns` spells each out.
+template <size_t N, class Row, class Columns>
+py::array_t<double> RowArray(const std::vector<Row>& rows, Columns columns) {
+  py::array_t<double> a = Matrix(rows.size(), N);
+  auto m = a.template mutable_unchecked<2>();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const std::array<double, N> row = columns(rows[i]);
+    for (size_t c = 0; c < N; ++c) m(i, c) = row[c];
   }
   return a;
+}
+
+py::array_t<double> StationArray(const ProblemResults& p) {
+  return RowArray<8>(p.stations, [](const StationRow& s) {
+    return std::array<double, 8>{double(s.station), s.depth, s.deflection,
+                                 s.slope, s.moment, s.shear,
+                                 s.net_reaction, s.ei};
+  });
 }
 
 py::array_t<double> TiebackArray(const ProblemResults& p) {
-  auto a = Matrix(p.tiebacks.size(), 5);
-  auto m = a.mutable_unchecked<2>();
-  for (size_t i = 0; i < p.tiebacks.size(); ++i) {
-    const TiebackRow& t = p.tiebacks[i];
-    const double row[5] = {double(t.station), t.depth, t.horizontal_force,
-                           t.axial_force, t.force_per_tieback};
-    for (size_t c = 0; c < 5; ++c) m(i, c) = row[c];
-  }
-  return a;
+  return RowArray<5>(p.tiebacks, [](const TiebackRow& t) {
+    return std::array<double, 5>{double(t.station), t.depth, t.horizontal_force,
+                                 t.axial_force, t.force_per_tieback};
+  });
 }
 
 py::array_t<double> PressureArray(const ProblemResults& p) {
-  auto a = Matrix(p.pressure_rows.size(), 5);
-  auto m = a.mutable_unchecked<2>();
-  for (size_t i = 0; i < p.pressure_rows.size(); ++i) {
-    const PressureProfileRow& r = p.pressure_rows[i];
-    const double row[5] = {r.depth, r.total, r.soil, r.surcharge,
-                           double(r.printed)};
-    for (size_t c = 0; c < 5; ++c) m(i, c) = row[c];
-  }
-  return a;
+  return RowArray<5>(p.pressure_rows, [](const PressureProfileRow& r) {
+    return std::array<double, 5>{r.depth, r.total, r.soil, r.surcharge,
+                                 double(r.printed)};
+  });
 }
 
 py::list PyCurves(const ProblemResults& p) {
