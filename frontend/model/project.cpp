@@ -12,6 +12,26 @@
 #include "word_reader.h"
 
 namespace kestra {
+namespace {
+
+// A stage file as the writer would give it back, read on tables of its own
+// so that the shown state is not touched (the writer trims and fills tables
+// as it writes); empty when the file is missing or does not read whole.
+std::string WriterTextOfStageFile(const std::string& path, int stage) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return {};
+  try {
+    InputTables scratch;
+    TReadResult read = ReadInputFile(path, InputFileKind::kCurrent, scratch);
+    if (!read.data || !read.message.empty()) return {};
+    read.data->CurrentStage = stage;
+    return StageFileText(*read.data);
+  } catch (...) {
+    return {};
+  }
+}
+
+}  // namespace
 
 TProject::TProject(InputTables& tables) : tables_(tables) { New(); }
 
@@ -20,7 +40,6 @@ bool TProject::Modified() const { return modified_ || tables_.Modified(); }
 void TProject::New() {
   data_.reset();
   data_ = std::make_unique<TProgramData>(tables_);
-  shown_stage_text_.clear();
   Saved();
 }
 
@@ -47,7 +66,6 @@ std::string TProject::Open(const std::string& path, InputFileKind kind) {
   // Whatever stage files exist now are in the current format.
   data_->FormatHasExtras = true;
   data_->FormatHasTiebacks = true;
-  RememberShownStage();
   Saved();
   return message;
 }
@@ -100,39 +118,18 @@ void TProject::SwitchToStage(int stage) {
   WriteShownStageIfChanged();
   d.CurrentStage = stage;
   ReadCurrentStage(d);
-  RememberShownStage();
   modified_ = modified;
 }
 
 void TProject::UpdateCurrentStage() { WriteShownStageIfChanged(); }
 
-void TProject::RememberShownStage() {
-  shown_stage_text_.clear();
-  const TProgramData& d = *data_;
-  if (d.StageCount < 2) return;
-  // Read from its file on tables of its own: the shown state is not
-  // touched (the writer trims and fills tables as it writes).
-  try {
-    InputTables scratch;
-    TReadResult read = ReadInputFile(StageFileName(d.FileName, d.CurrentStage),
-                                     InputFileKind::kCurrent, scratch);
-    if (!read.data || !read.message.empty()) return;
-    read.data->CurrentStage = d.CurrentStage;
-    shown_stage_text_ = StageFileText(*read.data);
-  } catch (...) {
-    // Nothing remembered: leaving the stage writes its file.
-  }
-}
-
 void TProject::WriteShownStageIfChanged() {
   TProgramData& d = *data_;
-  std::string text = StageFileText(d);
   d.StageFileName = StageFileName(d.FileName, d.CurrentStage);
-  std::error_code ec;
-  if (text != shown_stage_text_ || !std::filesystem::exists(d.StageFileName, ec)) {
+  std::string text = StageFileText(d);
+  if (text != WriterTextOfStageFile(d.StageFileName, d.CurrentStage)) {
     WriteFileReplacing(d.StageFileName, text);
   }
-  shown_stage_text_ = std::move(text);
 }
 
 std::string TProject::CopyPreviousStage() {
@@ -143,7 +140,6 @@ std::string TProject::CopyPreviousStage() {
   std::string message = ReadCurrentStage(d);
   d.CurrentStage = stage;
   WriteCurrentStage(d);
-  RememberShownStage();
   return message;
 }
 
@@ -151,7 +147,6 @@ std::string TProject::SetStageCount(int count) {
   const int old = data_->StageCount;
   std::string message = ApplyStageCount(*data_, count);
   if (data_->StageCount != old && data_->StageCount > 1) modified_ = true;
-  RememberShownStage();
   return message;
 }
 

@@ -51,17 +51,14 @@ class TProject {
 
  private:
   void Saved();
-  // The shown stage's text as the writer gives it just after the stage was
-  // read or written; leaving the stage rewrites its file only when the text
-  // has changed since, so a stage looked at and left keeps its file byte
-  // for byte.
-  void RememberShownStage();
+  // Writes the shown stage's file only when the writer's text of the shown
+  // state differs from that of the file, so a stage looked at and left
+  // keeps its file byte for byte.
   void WriteShownStageIfChanged();
 
   InputTables& tables_;
   std::unique_ptr<TProgramData> data_;
   bool modified_ = false;
-  std::string shown_stage_text_;
 };
 
 }  // namespace kestra
