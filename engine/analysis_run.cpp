@@ -149,7 +149,7 @@ class Driver {
       if (it.singular) return Fail({RunError::Singular, 0, {}});
       ExtrapolateFictitious(model.NINC, Y);
       std::vector<StationResult> rows;
-      if (!ComputeResults(model, Y, torques, rows))
+      if (!ComputeResults(model, Y, torques, rows, &it.QW, &it.SW))
         return Fail({RunError::Singular, 0, {}});
       const size_t heading_at = out.report.size();
       WriteResultsHeading(out.report, it.iteration, it.off_curve,

@@ -7,6 +7,26 @@
 
 namespace kestra {
 
+// The difference equation at station index i:
+// a Y(i-2) + b Y(i-1) + c Y(i) + d Y(i+1) + e Y(i+2) = f.
+struct EquationRow {
+  double a, b, c, d, e, f;
+};
+
+inline EquationRow EquationAt(const StationModel& m, const StationArray& QW,
+                              const StationArray& SW, int i) {
+  const double h = m.HINC, h2 = h * h, h3 = h2 * h;
+  const auto& EI = m.EI;
+  const double above = h * m.P[i - 1] + m.R[i - 1];
+  const double below = h * m.P[i + 1] + m.R[i + 1];
+  return {EI[i - 1] - h / 4 * above,
+          -2 * (EI[i - 1] + EI[i]),
+          EI[i - 1] + 4 * EI[i] + EI[i + 1] + h3 * SW[i] + h / 4 * (below + above),
+          -2 * (EI[i] + EI[i + 1]),
+          EI[i + 1] - h / 4 * below,
+          h3 * QW[i] - h2 / 2 * (m.T[i - 1] - m.T[i + 1])};
+}
+
 struct SolveResult {
   int exceed_count = 0;  // stations whose |Y| exceeds YALLOW
   int open_count = 0;    // stations whose Y changed by more than YCLOSE

@@ -17,7 +17,8 @@ IterationOutcome Iterate(StationModel& model, const WallRecord& wall,
   Y.fill(0.0);
   WriteIterationMonitorHeading(notes);
   StationArray YPREV = Y;
-  StationArray QW{}, SW{};
+  StationArray& QW = outcome.QW;
+  StationArray& SW = outcome.SW;
   for (int it = 1; it <= kIterationLimit; ++it) {
     QW = model.Q;
     SW = model.S;

@@ -23,6 +23,8 @@ struct IterationOutcome {
   int open_count = 0;
   bool singular = false;
   bool stations_not_in_order = false;
+  // Loads and springs of the last solution, the p-y curves' lines added.
+  StationArray QW{}, SW{};
 };
 
 // Starts from zero deflections (EI first follows the moment-EI curves at the

@@ -10,10 +10,14 @@ void UpdateEI(const std::vector<MomentEiCurve>& curves, const StationArray& Y,
   for (const MomentEiCurve& c : curves) {
     const size_t n = c.points.size();
     if (n < 2) continue;
-    // The curvature needs the stations on both sides.
-    const int from = std::max(c.from, -2), to = std::min(c.to, NINC + 2);
+    // Outside the wall there is nothing to stiffen.
+    const int from = std::max(c.from, 0), to = std::min(c.to, NINC);
     for (int s = from; s <= to; ++s) {
       const int i = StationIndex(s);
+      // An end station closes a half increment: it keeps half the wall's EI.
+      const bool end = (s == 0 && EI[StationIndex(-1)] == 0.0) ||
+                       (s == NINC && EI[StationIndex(NINC + 1)] == 0.0);
+      const double share = end ? 0.5 : 1.0;
       const double phi = std::fabs(Y[i - 1] - 2 * Y[i] + Y[i + 1]) / (HINC * HINC);
       size_t j = n - 1;  // 0-based: the first point whose moment is not yet reached
       for (size_t q = 1; q + 1 < n; ++q) {
@@ -27,7 +31,7 @@ void UpdateEI(const std::vector<MomentEiCurve>& curves, const StationArray& Y,
       const double Ek = c.points[k].y, Ej = c.points[j].y;
       const double den = (Ej - Ek) * phi - (Mj - Mk);
       const double t = den != 0.0 ? (Mk - phi * Ek) / den : 0.0;
-      EI[i] = Ek + (Ej - Ek) * t;
+      EI[i] = share * (Ek + (Ej - Ek) * t);
     }
   }
 }

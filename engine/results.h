@@ -18,10 +18,18 @@ struct TorqueEntry {
 void ExtrapolateFictitious(int NINC, StationArray& Y);
 
 // Rows for stations 0 to NINC+1: X, deflection, slope, moment, shear, net
-// reaction per station and EI, shear and reaction corrected for the
-// concentrated moments. False when a value is not finite.
+// reaction per station and EI. Shear and reaction are corrected for the
+// entered concentrated moments and for the moments of the restraints inside
+// the wall (rotational springs, specified slopes); at the wall's two ends the
+// moment, shear and EI are the wall's own, not those of the half station the
+// difference scheme puts there. The row after the tip carries no forces.
+// `QW` and `SW` are the loads and springs of the last solution (the p-y
+// curves' lines added); without them the model's own. False when a value is
+// not finite.
 bool ComputeResults(const StationModel& model, const StationArray& Y,
                     const std::vector<TorqueEntry>& torques,
-                    std::vector<StationResult>& rows);
+                    std::vector<StationResult>& rows,
+                    const StationArray* QW = nullptr,
+                    const StationArray* SW = nullptr);
 
 }  // namespace kestra

@@ -583,7 +583,10 @@ def case_equilibrium(r, d, figs):
             R = res["net_reaction"].to_numpy()[: i_end + 1]
             x = res["depth"].to_numpy()[: i_end + 1]
             h = x[1] - x[0]
-            force = R[:-1].sum() + R[-1] / 2
+            # A station's reaction is that of the increment around it, half
+            # above and half below; the tip's is that of the half increment
+            # above the tip alone, all of it above the tip's shear.
+            force = R.sum() if i_end == n else R[:-1].sum() + R[-1] / 2
             shear = res["shear"].iloc[i_end]
             moment = np.sum(R[:-1] * (x[-1] - x[:-1]))
             mprint = res["moment"].iloc[i_end]

@@ -160,6 +160,19 @@ void PutRow(ResultGraphs& g, int curve, int j, const ResultRow& r) {
   g.pltDMS.Line(CurveGroup::Lines3, curve).Points[j] = {r.shear, r.depth};
 }
 
+// The block's last row lies one station below the tip, where the wall has
+// no moment, shear or reaction: it is read past, not shown.
+int StationsOnTheWall(int rows) { return rows > 1 ? rows - 1 : rows; }
+
+void ReadResultRows(ResultGraphs& g, int curve, TWordReader& in, int units,
+                    int rows) {
+  const int shown = StationsOnTheWall(rows);
+  for (int j = 0; j < rows; ++j) {
+    const ResultRow r = ReadResultRow(in, units);
+    if (j < shown) PutRow(g, curve, j, r);
+  }
+}
+
 void MatchDepthGraphs(ResultGraphs& g, int curves) {
   for (TGraphPlot* p : {&g.pltDef, &g.pltMom, &g.pltShear, &g.pltSoil}) p->SetLineCount(kMain, curves);
   for (CurveGroup grp : {CurveGroup::Lines, CurveGroup::Lines2, CurveGroup::Lines3})
@@ -239,14 +252,15 @@ void Load(ResultGraphs& g, TWordReader& in, const PlotProject& project) {
   g.pltDef.SetLineCount(kMain, nRes);
   r = std::max(r, nRes);
   MatchDepthGraphs(g, g.pltDef.LineCount(kMain));
-  int nNode = ReadCount(in, 5);
+  const int nRows = ReadCount(in, 5);
+  int nNode = StationsOnTheWall(nRows);
   int largest_node = nNode;
   for (TGraphPlot* p : {&g.pltDef, &g.pltMom, &g.pltShear, &g.pltSoil}) p->SetPointCount(kMain, nNode);
   in.ReadInteger();
   for (CurveGroup grp : {CurveGroup::Lines, CurveGroup::Lines2, CurveGroup::Lines3})
     g.pltDMS.SetPointCount(grp, nNode);
   g.pltDMS.ShowThree = true;
-  for (int j = 0; j < nNode; ++j) PutRow(g, 0, j, ReadResultRow(in, units));
+  ReadResultRows(g, 0, in, units, nRows);
   MatchDepthGraphs(g, r);
   if (g.pltDMS.LineCount(kMain) > 0) LayerOverlay(g.pltDMS, project);
 
@@ -276,7 +290,8 @@ void Load(ResultGraphs& g, TWordReader& in, const PlotProject& project) {
                                    ? "Long-Term"
                                    : "Stage: " + std::to_string(s + 1);
     }
-    nNode = ReadCount(in, 5);
+    const int rows = ReadCount(in, 5);
+    nNode = StationsOnTheWall(rows);
     largest_node = std::max(largest_node, nNode);
     // Only this block's curve takes its length: earlier curves keep theirs.
     for (TGraphPlot* p : {&g.pltDef, &g.pltMom, &g.pltShear, &g.pltSoil})
@@ -284,7 +299,7 @@ void Load(ResultGraphs& g, TWordReader& in, const PlotProject& project) {
     for (CurveGroup grp : {CurveGroup::Lines, CurveGroup::Lines2, CurveGroup::Lines3})
       TGraphPlot::SetCurvePointCount(g.pltDMS.Line(grp, s), nNode);
     in.ReadInteger();
-    for (int j = 0; j < nNode; ++j) PutRow(g, s, j, ReadResultRow(in, units));
+    ReadResultRows(g, s, in, units, rows);
     MatchDepthGraphs(g, r);
     g.pltLD.SetLineCount(kMain, r);
   }

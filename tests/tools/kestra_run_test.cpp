@@ -49,7 +49,7 @@ TEST(KestraRun, AnalysesFilesInParallelAndWritesOutputsBeside) {
   EXPECT_EQ(r.exit_code, 0) << r.output;
   EXPECT_NE(r.output.find("cantilever-fixed-tip.ks5d: iterations 2, closed; max "
                           "|deflection| 5.180E+00 IN at depth 0.000E+00 IN; max "
-                          "|moment| 3.540E+06 LBS-IN at depth 3.540E+02 IN\n"),
+                          "|moment| 3.600E+06 LBS-IN at depth 3.600E+02 IN\n"),
             std::string::npos)
       << r.output;
   EXPECT_NE(r.output.find("wall-on-springs.ks5d: iterations 2, closed"), std::string::npos);

@@ -25,7 +25,8 @@ TEST(PlotData, OneBlockFromTheEngine) {
   std::string error;
   ASSERT_TRUE(LoadPlotFile(g, Golden("cantilever-sand.ks5p"), project, &error)) << error;
   ASSERT_EQ(g.pltDef.LineCount(kMain), 1);
-  EXPECT_EQ(g.pltDef.PointCount(kMain), 62);
+  // Stations 0 to 60: the row after the tip is read past.
+  EXPECT_EQ(g.pltDef.PointCount(kMain), 61);
   EXPECT_EQ(g.pltDef.CurveLabel(g.pltDef.Line(kMain, 0)), "Load #1");
   EXPECT_EQ(g.pltDMS.CurveLabel(g.pltDMS.Line(kMain, 0)), "Curve #1");
   // Depth in feet: station 60 of 6 in is 30 ft.
@@ -68,7 +69,7 @@ TEST(PlotData, StagesAndLongTermNames) {
 
 TEST(PlotData, EnglishRowsAndShortCurves) {
   // Two blocks; the second has fewer result rows; p-y curves of 2 and 3
-  // points.
+  // points. Each block's last row lies below the tip and is not shown.
   const std::string file =
       "0\n1 2\n5.0 2 0.1 1.0 0.2 2.0\n7.5 3 0.1 1.0 0.2 2.0 0.3 3.0\n"
       "2 3 1\n0 1 0 0 0\n120 0.5 24000 1500 30\n240 0.2 0 0 0\n"
@@ -78,15 +79,15 @@ TEST(PlotData, EnglishRowsAndShortCurves) {
   std::string error;
   ASSERT_TRUE(LoadPlotFile(g, file, project, &error)) << error;
   const auto& p = g.pltDef.Line(kMain, 0).Points;
-  EXPECT_EQ(p.size(), 3u);
+  EXPECT_EQ(p.size(), 2u);
   EXPECT_EQ(p[1].Y, 10);
   EXPECT_EQ(p[1].X, 0.5L);
   EXPECT_EQ(g.pltMom.Line(kMain, 0).Points[1].X, 24);
   EXPECT_EQ(g.pltShear.Line(kMain, 0).Points[1].X, 1.5L);
   EXPECT_EQ(g.pltSoil.Line(kMain, 0).Points[1].X, 30);
   const auto& q = g.pltDef.Line(kMain, 1).Points;
-  ASSERT_EQ(q.size(), 3u) << "the shorter stage is filled to the longest";
-  EXPECT_EQ(q[2].X, q[1].X) << "and repeats its last point";
+  ASSERT_EQ(q.size(), 2u) << "the shorter stage is filled to the longest";
+  EXPECT_EQ(q[1].X, q[0].X) << "and repeats its last point";
   EXPECT_EQ(g.pltPY.LineCount(kMain), 0) << "the last block's curves: none";
   EXPECT_EQ(g.pltDef.Line(kMain, 0).Name, "Stage: 1");
 }
