@@ -167,7 +167,9 @@ PressureError ComputeActivePressure(
     if (sup.NSUP > 1) {
       d3 = 2 * (H - sup.ZNSUP) / 3;
       d2 = H - d1 - d3;
-      const double arm = H - (d3 + d1) / 3;
+      // The diagram's area, pmax times this, is 1.3 PTOT: the two sloping
+      // parts count half their height.
+      const double arm = H - (d3 + d1) / 2;
       if (!(arm > 0)) return PressureError::NoSupportForTrapezoid;
       pmax = 1.3 * out.PTOT / arm;
     }

@@ -99,6 +99,22 @@ TEST(ActivePressure, TrapezoidForOneSupport) {
   EXPECT_DOUBLE_EQ(a.points[0].total, plain.points[0].total);
 }
 
+// Several supports (Terzaghi and Peck's diagram as FHWA's GEC-4 gives it):
+// rising over 2/3 of the depth to the first support, falling over 2/3 of the
+// height below the last, and holding 1.3 PTOT in all, whatever the supports.
+TEST(ActivePressure, TrapezoidForSeveralSupportsHolds1Point3TimesTheForce) {
+  Case c(120, 10000, {Layer(4, 480, 0.0694, 0, 30)});
+  for (const auto& [z1, zn] : {std::pair{30.0, 75.0}, {10.0, 110.0}, {60.0, 60.5}}) {
+    const ActivePressure a = c.Run(3, 480, {2, z1, zn});
+    const double pmax = 1.3 * a.PTOT / (120 - z1 / 3 - (120 - zn) / 3);
+    double area = 0.0;  // points every inch down to the excavation level
+    for (int m = 1; m <= 120; ++m)
+      area += (a.points[m - 1].total + a.points[m].total) / 2;
+    EXPECT_NEAR(a.points[static_cast<int>(z1)].total, pmax, 1e-9 * pmax) << z1;
+    EXPECT_NEAR(area, 1.3 * a.PTOT, 0.01 * a.PTOT) << z1 << " " << zn;
+  }
+}
+
 // The rows end at the wall tip; soil below it carries no wall. A profile
 // that ends above the tip keeps all its rows.
 TEST(ActivePressure, RowsEndAtTheWallTip) {
