@@ -613,7 +613,7 @@ def _head_case(r, d, figs, par, stem, closed, head_rows, title, fig_name, captio
     """Rows shared by the fixed head and the head moment: the head values
     given by head_rows, values along the pile, the reactions next to the head
     and the statics of all the printed reactions."""
-    k, EI = par["k"], par["EI"]
+    k = par["k"]
     tol = 0.01
     yf = lambda x: closed(x)[0]
     zz = np.linspace(0.0, par["L"], 4001)
@@ -820,7 +820,7 @@ def case_propped(r, d, figs):
         r.add(f"deflection at {z:g} m (m)", at(res, "deflection", z), pc(z)[0], tol)
     for z in (2.5, 4.0, 5.0, 8.0, L - h):
         r.add(f"moment at {z:g} m (kN·m)", at(res, "moment", z), pc(z)[1], tol)
-    r.add(f"moment at the fixed tip, qL²/8 (kN·m)", at(res, "moment", L), q * L * L / 8, tol)
+    r.add("moment at the fixed tip, qL²/8 (kN·m)", at(res, "moment", L), q * L * L / 8, tol)
     r.add("shear at the prop, −3qL/8 (kN)", at(res, "shear", 0.0), -3 * q * L / 8, tol)
     for z in (2.5, 5.0, L - h):
         r.add(f"shear at {z:g} m (kN)", at(res, "shear", z), pc(z)[2], tol)
