@@ -70,3 +70,61 @@ def pile(L, EI, P, pfun, n=800, tol=1e-10, itmax=500):
     full = sol
     mom = EI * (full[1:n + 2] - 2 * full[2:n + 3] + full[3:n + 4]) / h ** 2
     return x, y, mom
+
+
+def hetenyi_guided(P, k, EI, x):
+    """Semi-infinite beam on an elastic foundation whose end may translate but
+    not rotate (a fixed-head pile), load P at that end (Hetenyi 1946):
+    deflection, slope, moment and shear at depth x."""
+    x = np.asarray(x, float)
+    b = (k / (4 * EI)) ** 0.25
+    e = np.exp(-b * x)
+    c, s = np.cos(b * x), np.sin(b * x)
+    y = P * b / k * e * (c + s)
+    slope = -2 * P * b * b / k * e * s
+    m = -P / (2 * b) * e * (c - s)
+    v = P * e * c
+    return y, slope, m, v
+
+
+def hetenyi_moment(T, k, EI, x):
+    """Semi-infinite beam on an elastic foundation, moment T at its free end
+    (Hetenyi 1946), with the program's sign: the moment at the end is +T.
+    Deflection, slope, moment and shear at depth x."""
+    x = np.asarray(x, float)
+    b = (k / (4 * EI)) ** 0.25
+    e = np.exp(-b * x)
+    c, s = np.cos(b * x), np.sin(b * x)
+    y = 2 * b * b * T / k * e * (c - s)
+    slope = -4 * b ** 3 * T / k * e * c
+    m = T * e * (c + s)
+    v = -2 * b * T * e * s
+    return y, slope, m, v
+
+
+def beam_column(Q, N, EI, L, x):
+    """Pin-ended column of length L under an axial compression N below the
+    Euler load, transverse load Q at mid-length (Timoshenko and Gere):
+    deflection and moment at x.  With u = (L/2)sqrt(N/EI) the mid-length
+    values are Q L^3/(48 EI) * 3(tan u - u)/u^3 and -(Q L/4) tan(u)/u."""
+    x = np.asarray(x, float)
+    xs = np.minimum(x, L - x)
+    if N == 0:
+        return Q * xs * (3 * L * L - 4 * xs * xs) / (48 * EI), -Q * xs / 2
+    kk = math.sqrt(N / EI)
+    cu = math.cos(kk * L / 2)
+    y = Q / (2 * N) * (np.sin(kk * xs) / (kk * cu) - xs)
+    m = -Q * np.sin(kk * xs) / (2 * kk * cu)
+    return y, m
+
+
+def propped_cantilever(q, L, EI, x):
+    """Uniform load q, deflection held at x = 0 (the prop), deflection and
+    slope held at x = L (the fixed tip): deflection, moment and shear with
+    the program's signs (moment EI y'', shear its derivative)."""
+    x = np.asarray(x, float)
+    ra = -3 * q * L / 8            # force of the prop on the beam
+    y = q * x * (L - x) ** 2 * (L + 2 * x) / (48 * EI)
+    m = ra * x + q * x * x / 2
+    v = ra + q * x
+    return y, m, v

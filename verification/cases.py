@@ -3,6 +3,7 @@ compares.  Figures are drawn only when a folder is given."""
 from __future__ import annotations
 
 import math
+import re
 from dataclasses import dataclass, field
 from pathlib import Path
 
@@ -112,12 +113,18 @@ def case_cantilever(r, d, figs):
         r.add(f"moment at {z:g} m (kN·m)", at(res, "moment", z), c["P"] * z, tol)
     for z in (0.5, 5.0, 9.5):
         r.add(f"shear at {z:g} m (kN)", at(res, "shear", z), c["P"], tol)
-    r.notes.append(
-        f"At the fixed tip the program gives a moment of {at(res, 'moment', 10.0):g} kN·m "
-        f"against P·L = {c['P'] * c['L']:g} kN·m: the moment is EI times the curvature "
-        "and the station at the end of a stiffness range carries half the EI. The shear "
-        "and net reaction of the last two stations hold the restraint's reaction in the "
-        "same way. Read the fixed-end moment one station above the tip (9.9 m: 990 kN·m).")
+    m_tip, m_fixed = at(res, "moment", c["L"]), c["P"] * c["L"]
+    if abs(m_tip - m_fixed) <= tol * m_fixed:
+        r.notes.append(f"At the fixed tip the program gives a moment of {m_tip:g} kN·m, "
+                       f"the fixed-end moment P·L = {m_fixed:g} kN·m.")
+    else:
+        r.notes.append(
+            f"At the fixed tip the program gives a moment of {m_tip:g} kN·m "
+            f"against P·L = {m_fixed:g} kN·m: the moment is EI times the curvature "
+            "and the station at the end of a stiffness range carries half the EI. The shear "
+            "and net reaction of the last two stations hold the restraint's reaction in the "
+            "same way. Read the fixed-end moment one station above the tip (9.9 m: 990 kN·m); "
+            "case 14 compares the values at a fixed tip.")
     if figs:
         plt = _plt()
         fig, ax = plt.subplots(1, 2, figsize=(9, 5), sharey=True)
@@ -597,6 +604,383 @@ def case_equilibrium(r, d, figs):
             r.add(f"{label}: moment of the forces above {x[-1]:g} vs moment there", moment, mprint, tol, scale=ms)
 
 
+# ---- 10 and 11: the head of a pile on uniform springs --------------------------------
+
+def _spring_force(yfun, k, a, b):
+    """Force of the springs k per unit length between depths a and b."""
+    from scipy.integrate import quad
+    return k * quad(lambda x: float(yfun(x)), a, b, epsabs=0.0, epsrel=1e-10, limit=500)[0]
+
+
+def _head_case(r, d, figs, par, stem, closed, head_rows, title, fig_name, caption):
+    """Rows shared by the fixed head and the head moment: the head values
+    given by head_rows, values along the pile, the reactions next to the head
+    and the statics of all the printed reactions."""
+    k = par["k"]
+    tol = 0.01
+    yf = lambda x: closed(x)[0]
+    zz = np.linspace(0.0, par["L"], 4001)
+    yy, _, mm, vv = closed(zz)
+    yscale, mscale, vscale = (float(np.max(np.abs(a))) for a in (yy, mm, vv))
+    soil = _spring_force(lambda x: abs(yf(x)), k, 0.0, par["L"])
+    runs = {}
+    for n in par["meshes"]:
+        res = analyse(d / f"{stem}-ninc{n:03d}.ks5d").problems[0].results
+        runs[n] = res
+        h = par["L"] / n
+        tag = f"NINC {n}"
+        head_rows(r, tag, res, h, tol, vscale)
+        r.add(f"{tag}: net reaction at station 1, {h:g} m (kN)", res["net_reaction"].iloc[1],
+              -_spring_force(yf, k, h / 2, 1.5 * h), tol)
+        for z in (0.5, 1.0, 2.0):
+            r.add(f"{tag}: deflection at {z:g} m (m; scale {yscale:.4g})", at(res, "deflection", z),
+                  closed(z)[0], tol, scale=yscale)
+        for z in (0.5, 1.0, 2.0):
+            r.add(f"{tag}: moment at {z:g} m (kN·m; scale {mscale:.4g})", at(res, "moment", z),
+                  closed(z)[2], tol, scale=mscale)
+        for z in (0.5, 1.0):
+            r.add(f"{tag}: shear at {z:g} m (kN; scale {vscale:.4g})", at(res, "shear", z),
+                  closed(z)[3], tol, scale=vscale)
+        r.add(f"{tag}: largest |moment| (kN·m)", res["moment"].abs().max(), mscale, tol)
+        R = res["net_reaction"].to_numpy()
+        x = res["depth"].to_numpy()
+        r.add(f"{tag}: sum of the net reactions, 0 (kN; scale {soil:.4g}, the springs' force)",
+              R.sum(), 0.0, tol, scale=soil)
+        r.add(f"{tag}: moment of the net reactions about the head (kN·m)",
+              float(np.sum(R * x)), closed(0.0)[2], tol)
+    if figs:
+        plt = _plt()
+        fig, ax = plt.subplots(1, 3, figsize=(13, 5), sharey=True)
+        z6 = np.linspace(0, 6, 400)
+        yy, _, m6, v6 = closed(z6)
+        for a, ref, col, unit, scale in ((ax[0], yy, "deflection", "deflection (mm)", 1000),
+                                         (ax[1], m6, "moment", "moment (kN·m)", 1),
+                                         (ax[2], v6, "shear", "shear (kN)", 1)):
+            a.plot(ref * scale, z6, "k-", label="Hetényi")
+            for (n, res), mk in zip(runs.items(), ("o", "s")):
+                sel = res["depth"] <= 6.0 + 1e-9
+                step = max(1, n // 50)
+                a.plot(res[col][sel][::step] * scale, res["depth"][sel][::step], mk, mfc="none",
+                       ms=4, label=f"KESTRA, NINC {n}")
+            a.set_xlabel(unit)
+            a.legend(fontsize=9)
+        ax[0].set_ylabel("depth (m)"); ax[0].invert_yaxis()
+        fig.suptitle(title)
+        fig.savefig(figs / fig_name); plt.close(fig)
+        r.figures.append((fig_name, caption))
+
+
+def case_fixed_head(r, d, figs):
+    f = I.FIXED_HEAD
+    P, k, EI = f["P"], f["k"], f["EI"]
+    closed = lambda x: beam.hetenyi_guided(P, k, EI, x)
+    lam = (k / (4 * EI)) ** 0.25
+
+    def head(r, tag, res, h, tol, vscale):
+        y0, _, m0, v0 = closed(0.0)
+        r.add(f"{tag}: head deflection Pλ/k (m)", at(res, "deflection", 0.0), y0, tol)
+        r.add(f"{tag}: head moment −P/(2λ) (kN·m)", at(res, "moment", 0.0), m0, tol)
+        r.add(f"{tag}: head shear P (kN)", at(res, "shear", 0.0), v0, tol)
+        r.add(f"{tag}: net reaction at the head (kN)", res["net_reaction"].iloc[0],
+              P - _spring_force(lambda x: closed(x)[0], k, 0.0, h / 2), tol)
+
+    _head_case(r, d, figs, f, "fixed-head", closed, head,
+               f"Fixed-head pile on uniform springs (λ = {lam:g} m⁻¹), {P:g} kN at the head",
+               "10-fixed-head-pile.png",
+               "Deflection, moment and shear of the fixed-head pile against Hetényi")
+
+
+def case_head_moment(r, d, figs):
+    m = I.HEAD_MOMENT
+    T, k, EI = m["T"], m["k"], m["EI"]
+    closed = lambda x: beam.hetenyi_moment(T, k, EI, x)
+
+    def head(r, tag, res, h, tol, vscale):
+        y0, s0, m0, v0 = closed(0.0)
+        r.add(f"{tag}: head deflection 2λ²T/k (m)", at(res, "deflection", 0.0), y0, tol)
+        r.add(f"{tag}: head slope −4λ³T/k", at(res, "slope", 0.0), s0, tol)
+        r.add(f"{tag}: head moment T (kN·m)", at(res, "moment", 0.0), m0, tol)
+        r.add(f"{tag}: head shear 0 (kN; scale {vscale:.4g}, the largest shear)",
+              at(res, "shear", 0.0), v0, tol, scale=vscale)
+
+    _head_case(r, d, figs, m, "head-moment", closed, head,
+               f"Moment of {T:g} kN·m at the head of a pile on uniform springs",
+               "11-head-moment.png",
+               "Deflection, moment and shear under a head moment against Hetényi")
+
+
+# ---- 12 P-delta -------------------------------------------------------------------------
+
+STABILITY_WORDS = re.compile(r"buckl|unstab|instab|stabilit", re.I)
+
+
+def case_pdelta(r, d, figs):
+    c = I.PDELTA
+    tol = 0.01
+    L, EI, Q = c["L"], c["EI"], c["Q"]
+    pe = math.pi ** 2 * EI / L ** 2
+    y_lin = Q * L ** 3 / (48 * EI)
+    shapes = []
+    for frac in c["stable"]:
+        res = analyse(d / f"column-{frac:.2f}Pe.ks5d").problems[0].results
+        N = frac * pe
+        for z in (L / 4, L / 2):
+            yr, mr = beam.beam_column(Q, N, EI, L, z)
+            r.add(f"{frac:g}·Pe: deflection at {z:g} m (m)", at(res, "deflection", z), yr, tol)
+        for z in (L / 4, L / 2):
+            yr, mr = beam.beam_column(Q, N, EI, L, z)
+            r.add(f"{frac:g}·Pe: moment at {z:g} m (kN·m)", at(res, "moment", z), mr, tol)
+        shapes.append((frac, res))
+    for frac in c["unstable"]:
+        a = analyse(d / f"column-{frac:.2f}Pe.ks5d", require_ok=False)
+        texts = [w for p in a.problems for w in p.warnings] + [a.error or ""]
+        warned = any(STABILITY_WORDS.search(t) for t in texts)
+        r.rows.append(Row(f"{frac:g}·Pe: a warning of lost stability (1 = given)",
+                          float(warned), 1.0, float(not warned), 0.0))
+        r.rows.append(Row(f"{frac:g}·Pe: the run not reported as good (1 = Analysis.ok is false)",
+                          float(not a.ok), 1.0, float(a.ok), 0.0))
+        found = [t for t in texts if STABILITY_WORDS.search(t)]
+        r.notes.append(f"At {frac:g}·Pe the program " +
+                       (f"warns: “{found[0]}”" if found else "gives no warning of lost stability") +
+                       f"; Analysis.ok is {a.ok}" +
+                       (f", error: “{a.error}”." if a.error else "."))
+    if figs:
+        plt = _plt()
+        fig, ax = plt.subplots(1, 2, figsize=(11, 5))
+        ff = np.linspace(0.0, 0.95, 200)
+        amp = [beam.beam_column(Q, f_ * pe, EI, L, L / 2)[0] / y_lin for f_ in ff]
+        ax[0].plot(ff, amp, "k-", label="closed form 3(tan u − u)/u³")
+        ax[0].plot(ff, 1 / (1 - ff), ":", color="gray", label="1/(1 − P/Pe)")
+        for frac, res in shapes:
+            ax[0].plot(frac, at(res, "deflection", L / 2) / y_lin, "o", mfc="none", ms=8, color="C0")
+        ax[0].plot([], [], "o", mfc="none", color="C0", label="KESTRA")
+        ax[0].set_xlabel("axial load P/Pe"); ax[0].set_ylabel("mid deflection / (QL³/48EI)")
+        ax[0].set_ylim(0, 12); ax[0].legend(fontsize=9)
+        zz = np.linspace(0, L, 300)
+        for j, (frac, res) in enumerate(shapes):
+            yy, _ = beam.beam_column(Q, frac * pe, EI, L, zz)
+            ax[1].plot(yy * 1000, zz, "-", color=f"C{j}", label=f"{frac:g}·Pe")
+            ax[1].plot(res["deflection"][::5] * 1000, res["depth"][::5], "o", ms=3.5, mfc="none",
+                       color=f"C{j}")
+        ax[1].set_xlabel("deflection (mm)"); ax[1].set_ylabel("depth (m)"); ax[1].invert_yaxis()
+        ax[1].legend(fontsize=9, title="lines: closed form", title_fontsize=9)
+        fig.subplots_adjust(wspace=0.3)
+        fig.suptitle(f"Pin-ended column, L = {L:g} m, EI = {EI:g} kN·m², Q = {Q:g} kN at mid-length")
+        fig.savefig(figs / "12-p-delta.png"); plt.close(fig)
+        r.figures.append(("12-p-delta.png", "Mid deflection and deflected shapes against the closed form"))
+
+
+# ---- 13 inclined tieback ------------------------------------------------------------------
+
+def case_tieback(r, d, figs):
+    t = I.TIEBACK
+    tol = 0.01
+    kb = 3 * t["EI"] / t["L"] ** 3
+    pts = []
+    for th in t["angles"]:
+        p = analyse(d / f"tieback-{th:02.0f}deg.ks5d").problems[0]
+        res, tb = p.results, p.tiebacks
+        kt = hand.tieback_stiffness(t["A"], t["E"], t["Lf"], th, t["s"])
+        y = t["P"] / (kt + kb)
+        fh = -kt * y
+        cos = math.cos(math.radians(th))
+        y0 = at(res, "deflection", 0.0)
+        k_prog = -tb["horizontal_force"].iloc[0] / y0
+        tag = f"{th:g}°"
+        r.add(f"{tag}: horizontal stiffness −Fh/y (kN/m per m)", k_prog, kt, tol)
+        r.add(f"{tag}: top deflection (m)", y0, y, tol)
+        r.add(f"{tag}: horizontal force Fh (kN/m)", tb["horizontal_force"].iloc[0], fh, tol)
+        r.add(f"{tag}: axial force Fh/cos θ (kN/m)", tb["axial_force"].iloc[0], fh / cos, tol)
+        r.add(f"{tag}: force per tieback (kN)", tb["force_per_tieback"].iloc[0],
+              fh / cos * t["s"], tol)
+        pts.append((th, k_prog))
+    if figs:
+        plt = _plt()
+        fig, ax = plt.subplots(figsize=(6.5, 4.5))
+        aa = np.linspace(0, 60, 200)
+        base = t["A"] * t["E"] / (t["s"] * t["Lf"])
+        ax.plot(aa, base * np.cos(np.radians(aa)) ** 2, "k-", label="A·E·cos²θ/(s·L)")
+        ax.plot(aa, base * np.cos(np.radians(aa)), ":", color="gray", label="A·E·cos θ/(s·L)")
+        ax.plot([p_[0] for p_ in pts], [p_[1] for p_ in pts], "o", mfc="none", ms=8,
+                label="KESTRA, −Fh/y")
+        ax.set_xlabel("inclination θ (degrees)"); ax.set_ylabel("horizontal stiffness (kN/m per m)")
+        ax.legend()
+        fig.suptitle("Horizontal stiffness of an inclined tieback")
+        fig.savefig(figs / "13-inclined-tieback.png"); plt.close(fig)
+        r.figures.append(("13-inclined-tieback.png", "Horizontal stiffness against the inclination"))
+
+
+# ---- 14 propped cantilever ----------------------------------------------------------------
+
+def case_propped(r, d, figs):
+    c = I.PROPPED
+    tol = 0.01
+    q, L, EI = c["q"], c["L"], c["EI"]
+    h = L / c["ninc"]
+    res = analyse(d / "propped-cantilever.ks5d").problems[0].results
+    pc = lambda z: beam.propped_cantilever(q, L, EI, z)
+    for z in (2.5, 5.0, 7.5):
+        r.add(f"deflection at {z:g} m (m)", at(res, "deflection", z), pc(z)[0], tol)
+    for z in (2.5, 4.0, 5.0, 8.0, L - h):
+        r.add(f"moment at {z:g} m (kN·m)", at(res, "moment", z), pc(z)[1], tol)
+    r.add("moment at the fixed tip, qL²/8 (kN·m)", at(res, "moment", L), q * L * L / 8, tol)
+    r.add("shear at the prop, −3qL/8 (kN)", at(res, "shear", 0.0), -3 * q * L / 8, tol)
+    for z in (2.5, 5.0, L - h):
+        r.add(f"shear at {z:g} m (kN)", at(res, "shear", z), pc(z)[2], tol)
+    r.add("shear at the fixed tip, 5qL/8 (kN)", at(res, "shear", L), 5 * q * L / 8, tol)
+    r.add("net reaction at the prop, −3qL/8 + q·h/2 (kN)", res["net_reaction"].iloc[0],
+          -3 * q * L / 8 + q * h / 2, tol)
+    r.add(f"net reaction at {L - h:g} m, q·h (kN)", at(res, "net_reaction", L - h), q * h, tol)
+    r.add("net reaction at the fixed tip, −5qL/8 + q·h/2 (kN)", at(res, "net_reaction", L),
+          -5 * q * L / 8 + q * h / 2, tol)
+    if figs:
+        plt = _plt()
+        fig, ax = plt.subplots(1, 3, figsize=(13, 5), sharey=True)
+        zz = np.linspace(0, L, 300)
+        yy, mm, vv = pc(zz)
+        for a, ref, col, unit, scale in ((ax[0], yy, "deflection", "deflection (mm)", 1000),
+                                         (ax[1], mm, "moment", "moment (kN·m)", 1),
+                                         (ax[2], vv, "shear", "shear (kN)", 1)):
+            a.plot(ref * scale, zz, "k-", label="beam theory")
+            a.plot(res[col][::4] * scale, res["depth"][::4], "o", mfc="none", ms=4, label="KESTRA")
+            a.plot(res[col].iloc[-1] * scale, L, "s", color="C3", ms=6, label="KESTRA at the tip")
+            a.set_xlabel(unit); a.legend(fontsize=9)
+        ax[0].set_ylabel("depth (m)"); ax[0].invert_yaxis()
+        fig.suptitle(f"Propped cantilever, q = {q:g} kN/m, L = {L:g} m: prop at the top, tip fixed")
+        fig.savefig(figs / "14-propped-cantilever.png"); plt.close(fig)
+        r.figures.append(("14-propped-cantilever.png", "Deflection, moment and shear against beam theory"))
+
+
+# ---- 15 unit systems ------------------------------------------------------------------------
+
+UNIT_TOL = {"si": 0.02, "consistent": 1e-6}
+
+
+def _in_english(p, unit):
+    """Deflection (in), moment (lb·in), shear and forces (lb) of a problem."""
+    L, F = (I.IN_M, I.LBF_KN) if unit == 2 else (1.0, 1.0)
+    res, tb = p.results, p.tiebacks
+    return dict(depth=res["depth"].to_numpy() / L, y=res["deflection"].to_numpy() / L,
+                m=res["moment"].to_numpy() / (F * L), v=res["shear"].to_numpy() / F,
+                fh=tb["horizontal_force"].iloc[0] / F, ft=tb["force_per_tieback"].iloc[0] / F)
+
+
+def case_units(r, d, figs):
+    runs = {name: _in_english(analyse(d / f"{name}.ks5d").problems[0], unit)
+            for name, unit in (("english", 1), ("si", 2), ("consistent", 3))}
+    e = runs["english"]
+    for name in ("si", "consistent"):
+        o, tol = runs[name], UNIT_TOL[name]
+        tag = {"si": "SI", "consistent": "consistent units"}[name]
+        r.add(f"{tag}: top deflection (in)", o["y"][0], e["y"][0], tol)
+        r.add(f"{tag}: largest |deflection| (in)", np.abs(o["y"]).max(), np.abs(e["y"]).max(), tol)
+        r.add(f"{tag}: largest |moment| (lb·in)", np.abs(o["m"]).max(), np.abs(e["m"]).max(), tol)
+        r.add(f"{tag}: largest |shear| (lb)", np.abs(o["v"]).max(), np.abs(e["v"]).max(), tol)
+        r.add(f"{tag}: tieback horizontal force (lb per 12 in)", o["fh"], e["fh"], tol)
+        r.add(f"{tag}: force per tieback (lb)", o["ft"], e["ft"], tol)
+        for key, what, unit in (("y", "deflection", "in"), ("m", "moment", "lb·in")):
+            scale = np.abs(e[key]).max()
+            diff = np.abs(o[key] - e[key])
+            i = int(np.argmax(diff))
+            r.add(f"{tag}: {what} at {e['depth'][i]:g} in, the largest difference of any "
+                  f"station ({unit}; scale {scale:.4g})", o[key][i], e[key][i], tol, scale=scale)
+    if figs:
+        plt = _plt()
+        fig, ax = plt.subplots(1, 2, figsize=(10, 5.5), sharey=True)
+        for key, a, unit, f in (("y", ax[0], "deflection (in)", 1.0),
+                                ("m", ax[1], "moment (kip·in)", 1e-3)):
+            a.plot(e[key] * f, e["depth"] / 12, "k-", label="English")
+            a.plot(runs["si"][key] * f, runs["si"]["depth"] / 12, "o", mfc="none", ms=4,
+                   label="SI, converted")
+            a.plot(runs["consistent"][key] * f, runs["consistent"]["depth"] / 12, "x", ms=4,
+                   label="consistent units")
+            a.set_xlabel(unit); a.legend(fontsize=9)
+        ax[0].set_ylabel("depth (ft)"); ax[0].invert_yaxis()
+        fig.suptitle("Anchored wall in sand in the three unit systems")
+        fig.savefig(figs / "15-unit-systems.png"); plt.close(fig)
+        r.figures.append(("15-unit-systems.png", "The same wall in English, SI and consistent units"))
+
+
+# ---- 16 Sabine River --------------------------------------------------------------------------
+
+def case_sabine(r, d, figs):
+    s, sv = I.SABINE, I.sabine_values()
+    res = analyse(d / "sabine-river.ks5d").problems[0].results
+    pf = lambda y, x: hand.soft_clay_p(y, x, s["D"], sv["c"], sv["gs"], s["e50"])
+    x, y, m = beam.pile(s["L"], sv["EI"], s["load"], pf, n=1000)
+    y0 = at(res, "deflection", 0.0)
+    r.add("head deflection against COM624P Example 1 (in)", y0, s["published"], 0.10)
+    r.add("head deflection against the dense solution (in)", y0, y[0], 0.03)
+    r.add("largest moment against the dense solution (lb·in)", res["moment"].abs().max(),
+          np.abs(m).max(), 0.03)
+    r.notes.append(f"Pile: I = π(D⁴ − (D − 2t)⁴)/64 = {sv['I']:.1f} in⁴, EI = "
+                   f"{sv['EI']:.4g} lb·in² (E = 29 000 ksi); clay c = {s['c_kpa']:g} kPa = "
+                   f"{sv['c']:.4f} psi, γ' = {s['gs_knm3']:g} kN/m³ = {sv['gs']:.6f} lb/in³ "
+                   f"({sv['gs'] * 1728:.1f} pcf), entered as a total unit weight "
+                   f"{sv['gs'] + 0.036:.6f} lb/in³ with the water table at the ground surface "
+                   "(the program takes water as 0.036 lb/in³ in English units). The dense "
+                   f"solution gives {y[0]:.3f} in at the head and {np.abs(m).max() / 12000:.1f} "
+                   "kip·ft as the largest moment.")
+    if figs:
+        plt = _plt()
+        fig, ax = plt.subplots(1, 2, figsize=(10, 5.5), sharey=True)
+        ax[0].plot(y, x / 12, "k-", label="dense solution")
+        ax[0].plot(res["deflection"][::3], res["depth"][::3] / 12, "o", mfc="none", ms=4, label="KESTRA")
+        ax[0].plot(s["published"], 0.0, "*", color="C3", ms=12, label="COM624P Example 1")
+        ax[0].set_xlabel("deflection (in)"); ax[0].set_ylabel("depth (ft)"); ax[0].invert_yaxis()
+        ax[1].plot(m / 12000, x / 12, "k-", label="dense solution")
+        ax[1].plot(res["moment"][::3] / 12000, res["depth"][::3] / 12, "o", mfc="none", ms=4,
+                   label="KESTRA")
+        ax[1].set_xlabel("moment (kip·ft)")
+        for a in ax: a.legend(fontsize=9)
+        fig.suptitle("Sabine River test pile, soft clay, 10 kips at the ground line, free head")
+        fig.savefig(figs / "16-sabine-river.png"); plt.close(fig)
+        r.figures.append(("16-sabine-river.png", "Sabine River pile: deflection and moment"))
+
+
+# ---- 17 GEC-4 apparent pressure ---------------------------------------------------------------
+
+def case_gec4(r, d, figs):
+    g = I.GEC4
+    tol = 0.01
+    H = g["H"]
+    ka = hand.ka_level(g["phi"])
+    d1, d2, d3, p, tl = hand.fhwa_apparent(H, ka, g["gamma"], g["supports"])
+    df = analyse(d / "gec4-example-1.ks5d").problems[0].pressures
+    above = df[df["depth"] <= H + 1e-9].drop_duplicates("depth", keep="first")
+    zp, pp = above["depth"].to_numpy(), above["total"].to_numpy()
+    area = float(np.sum((pp[1:] + pp[:-1]) / 2 * np.diff(zp)))
+    r.add("peak pressure p (kPa)", pp.max(), p, tol)
+    r.add("total load of the diagram, 0.65·Ka·γ·H² (kN/m)", area, tl, tol)
+    for z in (0.5, 1.0, 2.0, 4.0, 6.0, 7.0, 8.5, 9.5):
+        r.add(f"pressure at {z:g} m (kPa)", at(above, "total", z),
+              hand.trapezoid_at(z, d1, d2, d3, p), tol)
+    prog = hand.trapezoid(H, 0.5 * ka * g["gamma"] * H * H, g["supports"])
+    r.notes.append(f"Ka = tan²(45° − φ/2) = {ka:.4f}; TL = 0.65·Ka·γ·H² = {tl:.1f} kN/m; "
+                   f"H1 = {g['supports'][0]:g} m, H(n+1) = {H - g['supports'][-1]:g} m; "
+                   f"p = TL/(H − H1/3 − H(n+1)/3) = {p:.2f} kPa (the example: "
+                   f"{g['published']:g} kPa). The program's own peak for several supports, "
+                   f"1.3·PTOT/(H − (d1 + d3)/3) with PTOT = ½·Ka·γ·H², is {prog[3]:.2f} kPa "
+                   f"and its diagram carries {prog[3] * (H - prog[0] / 2 - prog[2] / 2):.1f} kN/m: "
+                   "the same corners, a lower peak (see Known departures).")
+    if figs:
+        plt = _plt()
+        fig, ax = plt.subplots(figsize=(6, 5.5))
+        zz = np.linspace(0, H, 400)
+        ax.plot([hand.trapezoid_at(z, d1, d2, d3, p) for z in zz], zz, "k-", label="GEC-4 apparent pressure")
+        ax.plot([hand.trapezoid_at(z, *prog) for z in zz], zz, "--", color="gray",
+                label="the program's peak formula")
+        sel = df["printed"] & (df["depth"] < H - 1e-9)
+        ax.plot(df["total"][sel], df["depth"][sel], "o", ms=4, mfc="none", label="KESTRA")
+        for s_ in g["supports"]:
+            ax.axhline(s_, color="C3", lw=1, ls="--")
+        ax.set_xlabel("pressure (kPa)"); ax.set_ylabel("depth (m)"); ax.invert_yaxis()
+        ax.legend(fontsize=9, loc="center left")
+        fig.suptitle("FHWA GEC-4 Design Example 1: H = 10 m, anchors at 2.5 and 6.25 m")
+        fig.savefig(figs / "17-gec4-apparent-pressure.png"); plt.close(fig)
+        r.figures.append(("17-gec4-apparent-pressure.png", "Apparent pressure against GEC-4"))
+
+
 CASES = [
     Case("01-cantilever", "1. Cantilever with a load at the top, tip fixed", "0.5 % (closed form)", case_cantilever),
     Case("02-beam-on-springs", "2. Long wall on uniform springs (beam on elastic foundation)",
@@ -610,4 +994,22 @@ CASES = [
          {0.06: "soft clay", 0.03: "weak rock"}),
     Case("08-stages", "8. Staged and short/long-term runs", "identical", case_stages),
     Case("09-equilibrium", "9. Equilibrium of every example", "0.5 %", case_equilibrium),
+    Case("10-fixed-head-pile", "10. Fixed-head pile on uniform springs", "1 % (closed form)",
+         case_fixed_head),
+    Case("11-head-moment", "11. Moment at the head of a pile on uniform springs",
+         "1 % (closed form)", case_head_moment),
+    Case("12-p-delta", "12. P-delta: pin-ended column and loss of stability",
+         "1 % (closed form); warning above the Euler load", case_pdelta,
+         {0.01: "closed form", 0.0: "stability warning"}),
+    Case("13-inclined-tieback", "13. Inclined tieback", "1 % (hand calculation)", case_tieback),
+    Case("14-propped-cantilever", "14. Propped cantilever under a uniform load",
+         "1 % (closed form)", case_propped),
+    Case("15-unit-systems", "15. One wall in the three unit systems",
+         "2 % SI, 10⁻⁶ consistent units", case_units,
+         {0.02: "SI", 1e-6: "consistent units"}),
+    Case("16-sabine-river", "16. Published: Sabine River test pile (COM624P Example 1)",
+         "10 % published, 3 % dense solution", case_sabine,
+         {0.10: "published", 0.03: "dense solution"}),
+    Case("17-gec4-apparent-pressure", "17. Published: apparent pressure of FHWA GEC-4 Example 1",
+         "1 % (the published formulas)", case_gec4),
 ]

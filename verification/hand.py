@@ -280,3 +280,28 @@ def weak_rock_p(y, xr, b, qu, em, rqd, krm):
     a = np.abs(y)
     return np.sign(y) * np.where(a < ya, kir * a,
                                  np.minimum(0.5 * pur * (a / yrm) ** 0.25, pur))
+
+
+# ---- tiebacks ----------------------------------------------------------------
+
+def tieback_stiffness(A, E, L, theta, s, width=1.0):
+    """Horizontal stiffness of an inclined anchor per wall width: a horizontal
+    movement u stretches the tendon by u cos(theta), and only the horizontal
+    part of the axial force A E u cos(theta)/L acts on the wall."""
+    c = math.cos(theta * D2R)
+    return A * E * c * c / L * width / s
+
+
+# ---- apparent pressure, FHWA (Sabatini et al. 1999) ---------------------------
+
+def fhwa_apparent(H, ka, gamma, supports):
+    """Apparent-pressure diagram for a wall with several anchor rows: total
+    load TL = 0.65 Ka gamma H^2, rising over 2/3 of the depth to the first
+    row H1, falling over 2/3 of the distance from the last row to the
+    excavation H(n+1); p = TL/(H - H1/3 - H(n+1)/3).
+    Returns (d1, d2, d3, p, TL) in the shape of trapezoid()."""
+    h1, hn1 = supports[0], H - supports[-1]
+    tl = 0.65 * ka * gamma * H * H
+    p = tl / (H - h1 / 3.0 - hn1 / 3.0)
+    d1, d3 = 2.0 * h1 / 3.0, 2.0 * hn1 / 3.0
+    return d1, H - d1 - d3, d3, p, tl

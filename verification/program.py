@@ -7,6 +7,7 @@ run by hand, verification/ falls back to build/python of this tree.
 
 Fields the cases use (file units, here kN and m):
   Analysis.problems, .report, .ok, .error
+  Problem.warnings   the warning lines of the problem's results
   Problem.results    station, depth, deflection, slope, moment, shear,
                      net_reaction, ei
   Problem.tiebacks   station, depth, horizontal_force, axial_force,
@@ -35,11 +36,12 @@ except ImportError:
             "(cmake --build build) and set PYTHONPATH=build/python") from e
 
 
-def analyse(path) -> "kestra.Analysis":
+def analyse(path, require_ok=True) -> "kestra.Analysis":
     """Analyse the input data file at `path`; an error in the data stops the
-    verification instead of giving empty results."""
+    verification instead of giving empty results, unless the case itself
+    expects the run to fail (require_ok=False)."""
     path = Path(path)
     a = kestra.analyse(path)
-    if not a.ok:
+    if require_ok and not a.ok:
         raise RuntimeError(f"{path.name}: the analysis reported an error: {a.error}")
     return a
