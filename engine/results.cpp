@@ -132,19 +132,18 @@ bool ComputeResults(const StationModel& m, const StationArray& Y,
     if (s <= N) {
       r.moment = M.Value({s, 1.0});
       r.ei = m.EI[i] * M.Factor(s);
-      // At the ends a one-sided difference of third order: the moment
-      // outside the wall says nothing of the shear inside.
-      if (s == 0 && N >= 3) {
-        r.shear = M.Apply({{0, -11.0}, {1, 18.0}, {2, -9.0}, {3, 2.0}}, 6 * h, jumps);
-      } else if (s == N && N >= 3) {
-        r.shear = M.Apply({{N, 11.0}, {N - 1, -18.0}, {N - 2, 9.0}, {N - 3, -2.0}},
-                          6 * h, jumps);
-      } else {
-        r.shear = M.Apply({{s + 1, 1.0}, {s - 1, -1.0}}, 2 * h, jumps);
-      }
       // The station's own balance: at an end, that of its half increment.
       r.reaction =
           M.Apply({{s - 1, 1.0}, {s, -2.0, false}, {s + 1, 1.0}}, h, jumps);
+      if (s == 0 || s == N) {
+        // The shear just inside an end is what acts there concentrated: the
+        // half increment's balance less its share of the spread loads and
+        // of the soil.
+        const double spread = (qw[i] - m.Qc[i]) - (sw[i] - m.Sc[i]) * Y[i];
+        r.shear = (s == 0 ? 1.0 : -1.0) * (r.reaction - spread);
+      } else {
+        r.shear = M.Apply({{s + 1, 1.0}, {s - 1, -1.0}}, 2 * h, jumps);
+      }
     }
     for (double v : {r.deflection, r.slope, r.moment, r.shear, r.reaction})
       if (!std::isfinite(v)) finite = false;

@@ -12,7 +12,7 @@ int NearestStation(double depth, double hinc) {
 void StationModel::Reset(int ninc, double hinc) {
   NINC = ninc;
   HINC = hinc;
-  for (StationArray* a : {&EI, &Q, &S, &T, &R, &P}) a->fill(0.0);
+  for (StationArray* a : {&EI, &Q, &S, &T, &R, &P, &Qc, &Sc}) a->fill(0.0);
   KCASE.fill(kOrdinary);
   specified_deflection.fill(0.0);
   specified_slope.fill(0.0);
@@ -72,6 +72,8 @@ FillError Distribute(StationModel& m, int l0, int l2, const StationValues& u,
     return FillError::StationOutsideWall;
   if (l2 == l0) {
     AddAt(m, l0, u, 1.0);
+    m.Qc[l0] += u.Q;
+    m.Sc[l0] += u.S;
     return FillError::None;
   }
   const double span = l2 - l0;

@@ -33,6 +33,10 @@ struct StationModel {
   int NINC = 0;
   double HINC = 0.0;
   StationArray EI{}, Q{}, S{}, T{}, R{}, P{};  // P holds compression negative
+  // The parts of Q and S put on single stations (point loads, props,
+  // tiebacks) rather than spread over a range: the shear at an end station
+  // is what is concentrated there.
+  StationArray Qc{}, Sc{};
   std::array<int, kStationEntries> KCASE{};
   std::array<double, kMaxSpecified> specified_deflection{};
   std::array<double, kMaxSpecified> specified_slope{};
