@@ -25,20 +25,25 @@ std::vector<size_t> PrintedRows(size_t n, int IUNIT) {
 
 void AddPressureLoads(const std::vector<PressurePoint>& rows, double z_end,
                       StationModel& m) {
-  const double ratio = std::round(z_end / m.HINC);
+  const double ratio = std::round(StationRatio(z_end, m.HINC));
   // Pressure below the tip does not act on the wall.
   const int nst = ratio > m.NINC ? m.NINC : ratio < 0 ? 0 : static_cast<int>(ratio);
   double p = 0.0;
   size_t j = 0;
   for (int k = 1; k <= nst; ++k) {
     const double z = k * m.HINC;
-    while (j < rows.size() && rows[j].depth < z) ++j;
+    // A row on the station's depth reaches it, whichever side round-off put
+    // it: at the excavation level two rows share the depth and the first
+    // one holds the value there.
+    while (j < rows.size() && DeeperThan(z, rows[j].depth, m.HINC)) ++j;
     if (j < rows.size()) {
       // Row "0" before the first is depth 0, pressure 0.
       const double d0 = j == 0 ? 0.0 : rows[j - 1].depth;
       const double p0 = j == 0 ? 0.0 : rows[j - 1].total;
       const double d1 = rows[j].depth, p1 = rows[j].total;
-      p = d1 == d0 ? p1 : p0 + (z - d0) * (p1 - p0) / (d1 - d0);
+      p = d1 == d0 || SameDepth(z, d1, m.HINC)
+              ? p1
+              : p0 + (z - d0) * (p1 - p0) / (d1 - d0);
     }  // else no row reaches z: the station above's value again
     m.Q[StationIndex(k)] += p;
   }
@@ -141,7 +146,7 @@ ReadStatus ApplyEarthPressure(const ProblemInput& p, const SupportInfo& sup,
     if (ReadStatus s = ReadScratchProfile(text, rows); !s.ok()) return s;
     bool below = false;
     for (PressurePoint& r : rows) {
-      below = below || r.depth > p.wall.H;
+      below = below || DeeperThan(r.depth, p.wall.H, m.HINC);
       const double width = below ? p.soil.wall.WP : p.soil.wall.WA;
       r.total *= width;
       r.soil *= width;

@@ -4,6 +4,7 @@
 #include "plot_writer.h"
 #include "report_writer.h"
 #include "soil/py_generation.h"
+#include "station_model.h"
 #include "unit_labels.h"
 
 namespace kestra {
@@ -28,7 +29,8 @@ ReadStatus BuildPyCurveTable(const ProblemInput& p, RunOutputs& out,
     int previous_flag = 0;
     for (const UserPyCurve& uc : p.py_curves) {
       // A curve at or below the excavation level is continued to the next.
-      const int flag = !generate && uc.station * HINC >= p.wall.H ? 1 : 0;
+      const int flag =
+          !generate && !DeeperThan(p.wall.H, uc.station * HINC, HINC) ? 1 : 0;
       WriteUserCurve(out.report, uc, flag, previous_flag, generate, u);
       previous_flag = flag;
       PyCurveEntry e;

@@ -4,8 +4,14 @@
 
 namespace kestra {
 
+double StationRatio(double depth, double spacing) {
+  const double ratio = depth / spacing;
+  const double half = std::round(2 * ratio) / 2;
+  return std::fabs(ratio - half) <= kDepthTolerance ? half : ratio;
+}
+
 int NearestStation(double depth, double hinc) {
-  const double s = std::round(depth / hinc);
+  const double s = std::round(StationRatio(depth, hinc));
   return std::fabs(s) < 1e6 ? static_cast<int>(s) : 1000000;
 }
 

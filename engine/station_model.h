@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <string>
 
 namespace kestra {
@@ -16,9 +17,34 @@ using StationArray = std::array<double, kStationEntries>;
 
 inline constexpr int StationIndex(int station) { return station + 4; }
 
-// The station nearest a depth, halves away from zero; a depth far outside
-// any wall gives a station the arrays reject rather than an overflow.
+// Depths closer than this share of the spacing (HINC for stations) are one
+// depth: a depth on a station, on the excavation level or on a layer
+// boundary stays on it whatever the last digits of HINC or of the depth.
+// Round-off and a change in the ninth digit need far less, but a free
+// height of 119.99999 in on a 6 in grid, as a unit conversion leaves it,
+// puts a generated curve 1.25e-6 of HINC off its half station. Depths that
+// are meant to differ (curve offsets, pressure rows, entered values) lie
+// thousands of times further apart.
+inline constexpr double kDepthTolerance = 1.0e-5;
+
+// depth/spacing, moved onto the nearest whole or half when it lies within
+// the tolerance, so that an almost-half rounds as the half itself.
+double StationRatio(double depth, double spacing);
+
+// The station nearest a depth, halves away from zero (a depth within the
+// tolerance of a station or half station counts as on it); a depth far
+// outside any wall gives a station the arrays reject rather than an
+// overflow.
 int NearestStation(double depth, double hinc);
+
+// Depths within the tolerance of each other count as the same.
+inline bool SameDepth(double a, double b, double spacing) {
+  return std::fabs(a - b) <= kDepthTolerance * spacing;
+}
+// True when depth a lies below depth b by more than the tolerance.
+inline bool DeeperThan(double a, double b, double spacing) {
+  return a - b > kDepthTolerance * spacing;
+}
 
 // Station case codes of the solution.
 enum StationCase {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "station_model.h"
 #include "surcharge.h"
 
 namespace kestra {
@@ -31,7 +32,7 @@ double EffectiveUnitWeight(const Sublayer& s, double GAMW) {
 PressureError ComputeActivePressure(
     const SoilProfile& p, const std::vector<EarthPressureCoefficients>& k,
     const SoilInput& soil, int IUNIT, int IEPOPT, double wall_length,
-    const SupportInfo& sup, ActivePressure& out) {
+    double HINC, const SupportInfo& sup, ActivePressure& out) {
   const auto& L = p.layer;
   const double H = soil.wall.H, ZWB = soil.wall.ZWB, ZWE = soil.wall.ZWE;
   const double GAMW = p.GAMW;
@@ -83,7 +84,7 @@ PressureError ComputeActivePressure(
 
   // Points about every inch (English) or every 0.05 m (SI).
   auto points_in = [si](double thick) {
-    const double n = std::round(si ? 20 * thick : thick);
+    const double n = std::round(StationRatio(si ? 20 * thick : thick, 1.0));
     return n > 0 ? n : 0.0;
   };
   double total = 1.0;
@@ -127,8 +128,10 @@ PressureError ComputeActivePressure(
       const double q = SurchargePressureAtDepth(soil.surcharges, H, wall_length, d);
       pt.surcharge = q * M;
       pt.total += q * M;
-      if (d > ZWE && d < H) e = (d - ZWE) * GAMW;
-      if (d > H) e = d > ZWE ? (ZWB - ZWE) * GAMW : 0.0;
+      // The point at the excavation level is neither above nor below it,
+      // also when round-off puts it a hair off H.
+      if (d > ZWE && DeeperThan(H, d, HINC)) e = (d - ZWE) * GAMW;
+      if (DeeperThan(d, H, HINC)) e = d > ZWE ? (ZWB - ZWE) * GAMW : 0.0;
       if (s.WET) {
         pt.total -= e * M;
         pt.soil -= e * M;

@@ -45,11 +45,11 @@ inline constexpr int kMaxPressurePoints = 2000;
 
 // Coefficients are indexed by sublayer with KA and SQKA as used (a user
 // coefficient already in place). IWATER may be forced to 1 when the water
-// table lies above the excavation level.
-PressureError ComputeActivePressure(const SoilProfile& profile,
-                                    const std::vector<EarthPressureCoefficients>& k,
-                                    const SoilInput& soil, int IUNIT, int IEPOPT,
-                                    double wall_length, const SupportInfo& supports,
-                                    ActivePressure& out);
+// table lies above the excavation level. HINC sets how near H a point must
+// lie to count as at the excavation level.
+PressureError ComputeActivePressure(
+    const SoilProfile& profile, const std::vector<EarthPressureCoefficients>& k,
+    const SoilInput& soil, int IUNIT, int IEPOPT, double wall_length,
+    double HINC, const SupportInfo& supports, ActivePressure& out);
 
 }  // namespace kestra

@@ -3,6 +3,7 @@
 #include "report_writer.h"
 #include "soil_profile.h"
 #include "soil_report.h"
+#include "station_model.h"
 #include "unit_labels.h"
 
 namespace kestra {
@@ -33,7 +34,11 @@ RunError GenerateEarthPressure(const ProblemInput& p, const SupportInfo& sup,
   std::vector<EarthPressureCoefficients> k(profile.NL + 1);
   for (int i = 1; i <= profile.NL; ++i) {
     const Sublayer& s = profile.layer[i];
-    k[i] = RankineCoefficients(s.PHI, soil.wall.BETA, s.ZTOP, soil.wall.H);
+    // A sublayer whose top is the excavation level lies below it, also
+    // when round-off puts its top a hair above H.
+    const double ztop =
+        SameDepth(s.ZTOP, soil.wall.H, p.wall.HINC) ? soil.wall.H : s.ZTOP;
+    k[i] = RankineCoefficients(s.PHI, soil.wall.BETA, ztop, soil.wall.H);
     if (k[i].slope_warning) {
       const size_t from = notes.size();
       WriteSlopeWarning(notes);
@@ -51,8 +56,9 @@ RunError GenerateEarthPressure(const ProblemInput& p, const SupportInfo& sup,
 
   ActivePressure active;
   const double wall_length = p.wall.NINC * p.wall.HINC;
-  const PressureError error = ComputeActivePressure(
-      profile, k, soil, IUNIT, p.control.IEPOPT, wall_length, sup, active);
+  const PressureError error =
+      ComputeActivePressure(profile, k, soil, IUNIT, p.control.IEPOPT,
+                            wall_length, p.wall.HINC, sup, active);
   WriteLayerForces(report, profile, active, u);
   if (active.water_section) WriteWaterForces(report, profile, active);
   if (active.net_negative) {

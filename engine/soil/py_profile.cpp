@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "station_model.h"
+
 namespace kestra {
 namespace {
 
@@ -46,17 +48,21 @@ double Interpolate(const std::vector<DepthValue>& pts, double x,
 PyProfile::PyProfile(const ProblemInput& p, double GAMW) {
   const double H = p.soil.wall.H;
   const double ZWB = p.soil.wall.ZWB;
-  const double zmax = (p.wall.NINC + 2) * p.wall.HINC - H;
+  const double HINC = p.wall.HINC;
+  const double zmax = (p.wall.NINC + 2) * HINC - H;
+  // Boundaries, H, the water table and the profile's end compare as depths
+  // that round-off must not part or join.
   double top_abs = 0.0;
   for (const SoilLayerInput& in : p.soil.layers) {
     const double bottom_abs = in.bottom;
     const double layer_top = top_abs;
     top_abs = bottom_abs;
-    if (bottom_abs <= H) continue;  // wholly above the excavation
+    if (!DeeperThan(bottom_abs, H, HINC))
+      continue;  // wholly above the excavation
     PyLayer l;
     l.type = in.type;
-    l.top = std::max(layer_top - H, 0.0);
-    if (l.top >= zmax) break;
+    l.top = DeeperThan(layer_top, H, HINC) ? layer_top - H : 0.0;
+    if (!DeeperThan(zmax, l.top, HINC)) break;
     l.bottom = bottom_abs - H;
     l.gamma = in.top[0];
     l.c[0] = in.top[1];
@@ -68,7 +74,7 @@ PyProfile::PyProfile(const ProblemInput& p, double GAMW) {
     l.six[0] = in.top[5];
     l.six[1] = in.bottom_values[5];
     l.k = in.top[4];
-    if (l.bottom > zmax) {
+    if (DeeperThan(l.bottom, zmax, HINC)) {
       // End two increments below the tip, with values interpolated there.
       const double t = l.bottom > l.top ? (zmax - l.top) / (l.bottom - l.top) : 0.0;
       for (double* v : {l.c, l.phi, l.e50, l.six}) v[1] = v[0] + (v[1] - v[0]) * t;
@@ -81,10 +87,10 @@ PyProfile::PyProfile(const ProblemInput& p, double GAMW) {
 
   for (const PyLayer& l : layers_) {
     auto weight = [&](double depth) {
-      return depth + H > ZWB ? l.gamma - GAMW : l.gamma;
+      return DeeperThan(depth + H, ZWB, HINC) ? l.gamma - GAMW : l.gamma;
     };
     const double zw = ZWB - H;  // water table below the excavation
-    if (zw > l.top && zw < l.bottom) {
+    if (DeeperThan(zw, l.top, HINC) && DeeperThan(l.bottom, zw, HINC)) {
       gamma_.push_back({l.top, weight(l.top)});
       gamma_.push_back({zw, l.gamma});
       gamma_.push_back({zw, l.gamma - GAMW});

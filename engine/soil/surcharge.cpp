@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "station_model.h"
+
 namespace kestra {
 
 double SurchargePressure(const SurchargeLoad& s, double H, double z,
@@ -30,11 +32,12 @@ double SurchargePressureAtDepth(std::span<const SurchargeLoad> loads, double H,
   constexpr int kSteps = 200;
   const double dz = wall_length / kSteps;
   if (loads.empty() || !(dz > 0.0)) return 0.0;
-  // Deepest grid step k*dz strictly above d (k = 0: none, pressure 0).
+  // Deepest grid step k*dz strictly above d (k = 0: none, pressure 0); a
+  // step within round-off of d is at d, not above it.
   const double ratio = d / dz;
   int k = ratio < kSteps + 1.0 ? static_cast<int>(std::ceil(ratio)) - 1 : kSteps;
-  while (k < kSteps && (k + 1) * dz < d) ++k;
-  while (k > 0 && k * dz >= d) --k;
+  while (k < kSteps && DeeperThan(d, (k + 1) * dz, dz)) ++k;
+  while (k > 0 && !DeeperThan(d, k * dz, dz)) --k;
   if (k <= 0) return 0.0;
   const double z = k * dz;
   double sum = 0.0;

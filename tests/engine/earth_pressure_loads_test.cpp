@@ -42,6 +42,24 @@ TEST(EarthPressureLoads, StationLoadsInterpolateBetweenRows) {
   EXPECT_EQ(deep.Q[StationIndex(11)], 0.0) << "nothing below the tip";
 }
 
+// The excavation level holds two rows, the apparent pressure's value and
+// then the full one; the station there takes the first whichever side of
+// the row round-off puts the station's depth.
+TEST(EarthPressureLoads, StationOnADepthTwoRowsShareTakesTheFirst) {
+  const std::vector<PressurePoint> rows = {
+      {5.9, 2.0, 0, 0}, {6.0, 0.5, 0, 0}, {6.0, 50.0, 0, 0}, {6.1, 51.0, 0, 0}};
+  for (double hinc : {0.1, 0.1 * (1 + 1e-9), 0.1 * (1 - 1e-9)}) {
+    SCOPED_TRACE(hinc);
+    StationModel m;
+    m.Reset(100, hinc);
+    AddPressureLoads(rows, 6.0, m);
+    EXPECT_NEAR(m.Q[StationIndex(59)], 2.0, 1e-6);
+    EXPECT_NEAR(m.Q[StationIndex(60)], 0.5, 1e-6);
+    EXPECT_EQ(m.Q[StationIndex(61)], 0.0)
+        << "nothing below the excavation level";
+  }
+}
+
 TEST(Tiebacks, StationSpringAndPrestress) {
   TiebackInput in;
   in.depth = 10;  // ft

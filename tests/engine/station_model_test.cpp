@@ -126,5 +126,51 @@ TEST_F(StationModelTest, DataBeyondTheTip) {
   EXPECT_TRUE(HasDataBeyondTip(m));
 }
 
+// A depth a few digits off a station or a half station is on it; halves
+// still round away from zero. Depths are given as station ratios times HINC.
+TEST(NearestStation, DepthsWithinRoundOffOfAStationOrHalfCountAsOnIt) {
+  struct Case {
+    const char* name;
+    double ratio, hinc;
+    int station;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"on a station",               20.0,                 6.0,   20},
+      {"1e-10 above a station",      20.0 * (1 + 1e-10),   6.0,   20},
+      {"1e-10 below a station",      20.0 * (1 - 1e-10),   6.0,   20},
+      {"HINC 1e-9 long",             60.0 / (1 + 1e-9),    0.1,   60},
+      {"a genuine half",             0.5,                  6.0,    1},
+      {"a genuine half above",       30.5,                 6.0,   31},
+      {"a negative half",            -0.5,                 6.0,   -1},
+      {"1e-9 below a half",          30.5 * (1 - 1e-9),    6.0,   31},
+      {"1e-9 above a half",          30.5 * (1 + 1e-9),    6.0,   31},
+      {"1e-9 inside a negative half",-0.5 * (1 - 1e-9),    6.0,   -1},
+      {"H 119.99999 in, quarter",    (0.25 * (372 - 119.99999) + 119.99999) / 6, 6.0, 31},
+      {"clearly below a half",       30.5 - 1e-3,          6.0,   30},
+      {"just beyond the tolerance",  30.5 - 3e-5,          6.0,   30},
+      {"between stations",           20.4,                 0.1,   20},
+      {"far outside any wall",       1e12,                 1.0, 1000000},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(NearestStation(c.ratio * c.hinc, c.hinc), c.station);
+  }
+}
+
+TEST(NearestStation, DepthComparisonsIgnoreRoundOff) {
+  const double hinc = 0.1;
+  EXPECT_TRUE(SameDepth(6.0, 60 * hinc * (1 + 1e-9), hinc));
+  EXPECT_FALSE(DeeperThan(60 * hinc * (1 + 1e-9), 6.0, hinc));
+  EXPECT_FALSE(DeeperThan(6.0, 60 * hinc * (1 - 1e-9), hinc));
+  EXPECT_FALSE(SameDepth(6.0, 6.001, hinc));
+  EXPECT_TRUE(DeeperThan(6.001, 6.0, hinc));
+  EXPECT_FALSE(DeeperThan(6.0, 6.001, hinc));
+  // The tolerance scales with the spacing.
+  EXPECT_TRUE(SameDepth(120.0, 119.99999, 6.0));
+  EXPECT_FALSE(SameDepth(1.2, 1.1999999, 0.006));
+}
+
 }  // namespace
 }  // namespace kestra

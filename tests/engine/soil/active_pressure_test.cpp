@@ -27,7 +27,8 @@ struct Case {
   ActivePressure Run(int option = 2, double wall_length = 480,
                      SupportInfo sup = {}) {
     ActivePressure a;
-    EXPECT_EQ(ComputeActivePressure(profile, k, soil, 1, option, wall_length, sup, a),
+    EXPECT_EQ(ComputeActivePressure(profile, k, soil, 1, option, wall_length,
+                                    12, sup, a),
               PressureError::None);
     return a;
   }
@@ -83,6 +84,25 @@ TEST(ActivePressure, WaterAboveTheExcavationIsAlwaysInTheProfile) {
   EXPECT_NEAR(a.points[120].total, expected, 1e-5);
 }
 
+// The point on the excavation level is neither above nor below it, also
+// when H is a hair off the layer boundary that the profile takes for it.
+TEST(ActivePressure, ExcavationWaterAtAPointAHairOffH) {
+  auto run = [](double H) {
+    Case c(H, 0, {Layer(4, 120, 0.07, 0, 30), Layer(4, 480, 0.07, 0, 30)});
+    c.soil.wall.ZWE = 60;
+    return c.Run();
+  };
+  const ActivePressure exact = run(120);
+  for (double hair : {1 + 1e-9, 1 - 1e-9}) {
+    SCOPED_TRACE(hair > 1 ? "+1e-9" : "-1e-9");
+    const ActivePressure a = run(120 * hair);
+    ASSERT_EQ(a.points.size(), exact.points.size());
+    for (size_t m = 0; m < a.points.size(); ++m)
+      EXPECT_NEAR(a.points[m].total, exact.points[m].total, 1e-9)
+          << "point " << m;
+  }
+}
+
 TEST(ActivePressure, TrapezoidForOneSupport) {
   Case c(120, 10000, {Layer(4, 480, 0.0694, 0, 30)});
   const ActivePressure plain = c.Run(2);
@@ -129,6 +149,8 @@ TEST(ActivePressure, RowsEndAtTheWallTip) {
       {360,   2, 361, 360},
       {360,   3, 362, 360},
       {200.4, 2, 201, 200},  // the tip between two points: the count rounds
+      {200.5, 2, 202, 201},  // halves away from zero
+      {200.5 * (1 - 1e-9), 2, 202, 201},  // also when a hair short of the half
       {130,   2, 131, 130},  // tip just below the excavation
       {600,   2, 481, 480},  // soil ends above the tip
       {600,   3, 482, 480},
@@ -150,7 +172,7 @@ TEST(ActivePressure, RowsEndAtTheWallTip) {
 TEST(ActivePressure, TrapezoidNeedsASupport) {
   Case c(120, 10000, {Layer(4, 480, 0.0694, 0, 30)});
   ActivePressure a;
-  EXPECT_EQ(ComputeActivePressure(c.profile, c.k, c.soil, 1, 3, 480, {}, a),
+  EXPECT_EQ(ComputeActivePressure(c.profile, c.k, c.soil, 1, 3, 480, 12, {}, a),
             PressureError::NoSupportForTrapezoid);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kestra {
@@ -51,6 +52,47 @@ TEST(PyProfile, CutAtTheExcavationAndTwoIncrementsBelowTheTip) {
       120, 10000, 40, 12, {Layer(4, 504, {0.07, 0, 30, 0, 50, 0}, {0.07, 0, 30, 0, 50, 0})});
   EXPECT_DOUBLE_EQ(PyProfile(exact, 0.036).layers()[0].bottom, 384.0)
       << "a layer ending exactly there is not shortened";
+}
+
+// A layer boundary on the excavation level, on the profile's end or on the
+// water table stays on it when round-off moves it a hair either way: no
+// sliver layer, no extra unit-weight points.
+TEST(PyProfile, BoundariesAHairOffHTheEndOrTheWaterTableCountAsOnThem) {
+  auto profile = [](double hair_h, double hair_end, double hair_water) {
+    return PyProfile(
+        Problem(
+            120, 300 * hair_water, 40, 12,
+            {Layer(1, 120 * hair_h, {0.07, 1, 0, 0.01, 0, 0},
+                   {0.07, 1, 0, 0.01, 0, 0}),
+             Layer(1, 300, {0.07, 2, 0, 0.02, 0, 0}, {0.07, 2, 0, 0.02, 0, 0}),
+             Layer(4, 504 * hair_end, {0.07, 0, 30, 0, 50, 0},
+                   {0.07, 0, 30, 0, 50, 0}),
+             Layer(4, 900, {0.07, 0, 30, 0, 50, 0}, {0.07, 0, 30, 0, 50, 0})}),
+        0.036);
+  };
+  const PyProfile exact = profile(1, 1, 1);
+  ASSERT_EQ(exact.layers().size(), 2u);
+  ASSERT_EQ(exact.unit_weight().size(), 4u);
+  for (double hair : {1 + 1e-9, 1 - 1e-9}) {
+    for (int which = 0; which < 3; ++which) {
+      SCOPED_TRACE("depth " + std::to_string(which) +
+                   (hair > 1 ? " +1e-9" : " -1e-9"));
+      const PyProfile p = profile(which == 0 ? hair : 1, which == 1 ? hair : 1,
+                                  which == 2 ? hair : 1);
+      EXPECT_EQ(p.layers().size(), exact.layers().size());
+      for (size_t i = 0; i < std::min(p.layers().size(), exact.layers().size());
+           ++i) {
+        EXPECT_NEAR(p.layers()[i].top, exact.layers()[i].top, 1e-6);
+        EXPECT_NEAR(p.layers()[i].bottom, exact.layers()[i].bottom, 1e-6);
+      }
+      EXPECT_EQ(p.unit_weight().size(), exact.unit_weight().size());
+      for (size_t i = 0;
+           i < std::min(p.unit_weight().size(), exact.unit_weight().size());
+           ++i)
+        EXPECT_DOUBLE_EQ(p.unit_weight()[i].value,
+                         exact.unit_weight()[i].value);
+    }
+  }
 }
 
 TEST(PyProfile, LookupsAtABoundaryAndTheWaterTable) {

@@ -52,6 +52,10 @@ TEST(Surcharge, ProfileDepthsTakeTheGridStepAbove) {
   EXPECT_DOUBLE_EQ(SurchargePressureAtDepth(loads, H, L, 5 * dz),
                    2 * SurchargePressure(loads[0], H, 4 * dz, k))
       << "on a step: the step above; two entries add";
+  for (double hair : {1 + 1e-9, 1 - 1e-9})
+    EXPECT_DOUBLE_EQ(SurchargePressureAtDepth(loads, H, L * hair, 5 * dz),
+                     2 * SurchargePressure(loads[0], H, 4 * dz * hair, k))
+        << "a grid a hair longer or shorter: still on the step";
   EXPECT_DOUBLE_EQ(SurchargePressureAtDepth(loads, H, L, 5.5 * dz),
                    2 * SurchargePressure(loads[0], H, 5 * dz, k));
   EXPECT_DOUBLE_EQ(SurchargePressureAtDepth(loads, H, L, 2 * L),
