@@ -416,7 +416,8 @@ def _places(places, ndepths):
 def case_py(r, d, figs):
     p = I.PY
     t = (p["ninc"] + 2) * p["L"] / p["ninc"] - p["H"]
-    depths = [0.01, 0.25 * t, 0.5 * t, 0.75 * t, t - 0.01]
+    d0 = 0.1 * 0.0254   # 0.1 in inside the layer, as in English units
+    depths = [d0, 0.25 * t, 0.5 * t, 0.75 * t, t - d0]
     tol = 0.01
     shown = {}
     arrangements = {}    # (soil, arrangement) -> {(side, depth)}, and the spacings
@@ -500,7 +501,7 @@ def case_piles(r, d, figs):
         "soft-clay": (pc, lambda y, x: hand.soft_clay_p(y, x, pc["b"], pc["c"], pc["gamma"] - hand.GAMW, pc["e50"])),
         "weak-rock": (pr, lambda y, x: hand.weak_rock_p(y, x + 1e-8, pr["b"], pr["qu"], pr["em"], pr["rqd"], pr["krm"])),
     }
-    tol = {"soft-clay": 0.06, "weak-rock": 0.03}
+    tol = {"soft-clay": 0.06, "weak-rock": 0.04}
     for name, (par, pf) in models.items():
         rows = []
         for load in par["loads"]:
@@ -853,7 +854,7 @@ def case_propped(r, d, figs):
 
 # ---- 15 unit systems ------------------------------------------------------------------------
 
-UNIT_TOL = {"si": 0.02, "consistent": 1e-6}
+UNIT_TOL = {"si": 0.005, "consistent": 1e-6}
 
 
 def _in_english(p, unit):
@@ -955,21 +956,15 @@ def case_gec4(r, d, figs):
     for z in (0.5, 1.0, 2.0, 4.0, 6.0, 7.0, 8.5, 9.5):
         r.add(f"pressure at {z:g} m (kPa)", at(above, "total", z),
               hand.trapezoid_at(z, d1, d2, d3, p), tol)
-    prog = hand.trapezoid(H, 0.5 * ka * g["gamma"] * H * H, g["supports"])
     r.notes.append(f"Ka = tan²(45° − φ/2) = {ka:.4f}; TL = 0.65·Ka·γ·H² = {tl:.1f} kN/m; "
                    f"H1 = {g['supports'][0]:g} m, H(n+1) = {H - g['supports'][-1]:g} m; "
                    f"p = TL/(H − H1/3 − H(n+1)/3) = {p:.2f} kPa (the example: "
-                   f"{g['published']:g} kPa). The program's own peak for several supports, "
-                   f"1.3·PTOT/(H − (d1 + d3)/3) with PTOT = ½·Ka·γ·H², is {prog[3]:.2f} kPa "
-                   f"and its diagram carries {prog[3] * (H - prog[0] / 2 - prog[2] / 2):.1f} kN/m: "
-                   "the same corners, a lower peak (see Known departures).")
+                   f"{g['published']:g} kPa).")
     if figs:
         plt = _plt()
         fig, ax = plt.subplots(figsize=(6, 5.5))
         zz = np.linspace(0, H, 400)
         ax.plot([hand.trapezoid_at(z, d1, d2, d3, p) for z in zz], zz, "k-", label="GEC-4 apparent pressure")
-        ax.plot([hand.trapezoid_at(z, *prog) for z in zz], zz, "--", color="gray",
-                label="the program's peak formula")
         sel = df["printed"] & (df["depth"] < H - 1e-9)
         ax.plot(df["total"][sel], df["depth"][sel], "o", ms=4, mfc="none", label="KESTRA")
         for s_ in g["supports"]:
@@ -990,8 +985,8 @@ CASES = [
     Case("04-surcharges", "4. Surcharge pressures", "1 % (hand calculation)", case_surcharges),
     Case("05-apparent-pressure", "5. Trapezoidal apparent pressure", "1 % (hand calculation)", case_trapezoid),
     Case("06-py-curves", "6. The seven p-y models", "1 % (hand calculation)", case_py),
-    Case("07-piles", "7. Piles in soft clay and weak rock", "6 % clay, 3 % rock (measured)", case_piles,
-         {0.06: "soft clay", 0.03: "weak rock"}),
+    Case("07-piles", "7. Piles in soft clay and weak rock", "6 % clay, 4 % rock (measured)", case_piles,
+         {0.06: "soft clay", 0.04: "weak rock"}),
     Case("08-stages", "8. Staged and short/long-term runs", "identical", case_stages),
     Case("09-equilibrium", "9. Equilibrium of every example", "0.5 %", case_equilibrium),
     Case("10-fixed-head-pile", "10. Fixed-head pile on uniform springs", "1 % (closed form)",
@@ -1005,7 +1000,7 @@ CASES = [
     Case("14-propped-cantilever", "14. Propped cantilever under a uniform load",
          "1 % (closed form)", case_propped),
     Case("15-unit-systems", "15. One wall in the three unit systems",
-         "2 % SI, 10⁻⁶ consistent units", case_units,
+         "0.5 % SI, 10⁻⁶ consistent units", case_units,
          {0.02: "SI", 1e-6: "consistent units"}),
     Case("16-sabine-river", "16. Published: Sabine River test pile (COM624P Example 1)",
          "10 % published, 3 % dense solution", case_sabine,

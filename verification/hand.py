@@ -61,7 +61,7 @@ def trapezoid(H, ptot, supports):
     else:
         d3 = 2.0 * (H - zn) / 3.0
         d2 = H - d1 - d3
-        pmax = 1.3 * ptot / (H - (d3 + d1) / 3.0)
+        pmax = 1.3 * ptot / (H - (d3 + d1) / 2.0)
     return d1, d2, d3, pmax
 
 

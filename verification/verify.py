@@ -46,25 +46,10 @@ DEPARTURES = [
     "The references follow the program where it takes a choice of its own; these "
     "choices are stated here so that they are not mistaken for agreement with the "
     "textbook form:", "",
-    "- **Moment at the end of a stiffness range** ([case 1](#01-cantilever)). The "
-    "station at each end of a stiffness range carries half the EI; where the program "
-    "prints EI times the curvature there, the moment at a fixed tip or a fixed head is "
-    "half the true one and the shear and net reaction next to it are wrong. Cases "
-    "[10](#10-fixed-head-pile), [11](#11-head-moment) and "
-    "[14](#14-propped-cantilever) compare the true values at the ends.",
-    "- **Apparent pressure with several supports** ([case 5](#05-apparent-pressure)). "
-    "The program's peak, pmax = 1.3·PTOT/(H − (d1 + d3)/3), gives a diagram whose "
-    "area is about 1.20·PTOT in the example, not the 1.3·PTOT of the published "
-    "Terzaghi–Peck/FHWA form; with one support the area is 1.3·PTOT. The published "
-    "example of [case 17](#17-gec4-apparent-pressure) (FHWA GEC-4) therefore comes out "
-    "8 % low.",
     "- **Weak rock below an excavation** ([case 6](#06-py-curves)). The depth into "
     "the rock xr is measured from the excavation level on both sides of the wall, "
     "so the backfill side's curves are those of a rock surface at the excavation "
     "level, not at the ground surface behind the wall.",
-    "- **Depth of the first p-y curve of a layer** ([case 15](#15-unit-systems)). It "
-    "lies 0.1 in below the layer's top in English units and 0.01 m (0.39 in) in SI, so "
-    "a wall in sand gives results about 1.4 % apart in the two systems.",
     "- **Three significant digits** (cases 3 to 7 and 15 to 17). The generated pressure profile "
     "and p-y curves are rounded to three significant digits before the solution "
     "uses them (up to 0.5 %).",

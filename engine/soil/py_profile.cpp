@@ -158,7 +158,10 @@ double PyProfile::AverageUnitWeight(double x, PyLookupError& e) const {
 }
 
 std::vector<double> CurveDepths(const PyLayer& l, int IUNIT) {
-  const double d0 = IUNIT == 2 ? 0.01 : 0.1;
+  // 0.1 in in either system: where the resistance grows fast just below a
+  // layer's top, a different distance would give the same wall different
+  // results in metres.
+  const double d0 = IUNIT == 2 ? 0.1 * 0.0254 : 0.1;
   const double t = l.bottom - l.top;
   return {l.top + d0, l.top + 0.25 * t, l.top + 0.5 * t, l.top + 0.75 * t,
           l.bottom - d0};

@@ -54,7 +54,7 @@ class PyProfile {
 };
 
 // Five curve depths of a layer: near its top, at the quarter points and
-// near its bottom; d0 is 0.1 in or 0.01 m.
+// near its bottom, 0.1 in inside the layer (0.00254 m in SI).
 std::vector<double> CurveDepths(const PyLayer& layer, int IUNIT);
 
 struct Multipliers {

@@ -130,5 +130,20 @@ TEST(PyProfile, Multipliers) {
   EXPECT_DOUBLE_EQ(MultipliersAt(table, 2.0, 250, 120).y, 1.0);
 }
 
+// The first and last curves of a layer sit the same small distance inside
+// it in every unit system: the same wall in inches and in metres.
+TEST(PyProfile, CurvesSitTheSameDistanceInsideALayerInEveryUnitSystem) {
+  PyLayer in;
+  in.top = 144.0;
+  in.bottom = 480.0;
+  PyLayer m = in;
+  m.top *= 0.0254;
+  m.bottom *= 0.0254;
+  const std::vector<double> a = CurveDepths(in, 1), b = CurveDepths(m, 2);
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t k = 0; k < a.size(); ++k) EXPECT_NEAR(b[k], a[k] * 0.0254, 1e-12) << k;
+  EXPECT_DOUBLE_EQ(a.front(), 144.1);
+}
+
 }  // namespace
 }  // namespace kestra
