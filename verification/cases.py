@@ -1001,7 +1001,7 @@ CASES = [
          "1 % (closed form)", case_propped),
     Case("15-unit-systems", "15. One wall in the three unit systems",
          "0.5 % SI, 10⁻⁶ consistent units", case_units,
-         {0.02: "SI", 1e-6: "consistent units"}),
+         {0.005: "SI", 1e-6: "consistent units"}),
     Case("16-sabine-river", "16. Published: Sabine River test pile (COM624P Example 1)",
          "10 % published, 3 % dense solution", case_sabine,
          {0.10: "published", 0.03: "dense solution"}),
