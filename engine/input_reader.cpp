@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "soil/soil_profile.h"
 #include "unit_labels.h"
 
 namespace kestra {
@@ -19,6 +20,32 @@ ReadStatus TooMuchData() { return {RunError::TooMuchData, 0, {}}; }
 constexpr int kMaxPyCurves = 400;
 constexpr int kMaxEiCurves = 20;
 constexpr int kMaxEiPoints = 100;
+
+// Keeps the warning written to the report from `from` on among the
+// problem's warnings.
+void KeepWarning(RunOutputs& out, size_t from) {
+  if (out.problem)
+    out.problem->warnings.push_back(
+        JoinLines(std::string_view(out.report).substr(from)));
+}
+
+// `cover` holds every stiffness range distributed once more with EI 1. A
+// station inside the wall left below 1 keeps only part of its EI: ranges
+// that end and start at neighbouring stations share none, and each gives
+// the end station only its half value.
+void WarnPartialEi(const StationModel& cover, RunOutputs& out) {
+  auto part = [&cover](int i) { return cover.EI[StationIndex(i)] < 1 - 1e-9; };
+  for (int i = 1; i < cover.NINC; ++i) {
+    if (!part(i)) continue;
+    const int first = i;
+    bool zero = false;
+    for (; i < cover.NINC && part(i); ++i)
+      zero = zero || cover.EI[StationIndex(i)] < 1e-9;
+    const size_t from = out.report.size();
+    WritePartialEiWarning(out.report, first, i - 1, zero);
+    KeepWarning(out, from);
+  }
+}
 
 }  // namespace
 
@@ -84,6 +111,11 @@ ReadStatus ProblemReader::ReadBody(ProblemInput& p, StationModel& m,
     }
     if (c.IEPOPT > 1 || c.IPYOPT == 2) {
       if (ReadStatus s = ReadSoilData(p); !s.ok()) return s;
+      if (WaterWeightIgnoresUnits(c.IUNIT, p.soil.wall.ZWB, m.NINC * m.HINC)) {
+        const size_t from = report_.size();
+        WriteWaterWeightWarning(report_);
+        KeepWarning(out_, from);
+      }
     }
     const SupportInfo sup{nsprings_ + c.NTIE, supports.first, supports.last};
     if (ReadStatus s = ApplyEarthPressure(p, sup, m, out_); !s.ok()) return s;
@@ -144,6 +176,9 @@ ReadStatus ProblemReader::ReadStiffnessAndLoads(
   };
 
   RecordDistributor stiffness;
+  StationModel cover;  // the same ranges with EI 1
+  cover.Reset(m.NINC, m.HINC);
+  RecordDistributor covering;
   for (int i = 0; i < c.NEIREC; ++i) {
     int from = 0, to = 0, code = 0;
     StationValues v;
@@ -151,6 +186,7 @@ ReadStatus ProblemReader::ReadStiffnessAndLoads(
     FillError e;
     const int k = stiffness.Add(m, from, to, kont_of(code), v, e);
     if (e != FillError::None) return FromFill(e);
+    covering.Add(cover, from, to, kont_of(code), StationValues{1.0}, e);
     WriteStiffnessRecord(report_, k, from, to, kont_of(code),
                          {v.EI, 0.0, 0.0, 0.0, 0.0, 0.0});
   }
@@ -217,6 +253,7 @@ ReadStatus ProblemReader::ReadStiffnessAndLoads(
     if (i == c.NTIE - 1) supports.last = depth;
     tiebacks.push_back(t);
   }
+  WarnPartialEi(cover, out_);
   return {};
 }
 

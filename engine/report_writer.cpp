@@ -371,4 +371,18 @@ std::string JoinLines(std::string_view text) {
   return joined;
 }
 
+void WritePartialEiWarning(std::string& out, int first, int last,
+                           bool some_zero) {
+  AppendLayout(out,
+               "(/'     ***** STIFFNESS RANGES SHARE NO STATION: EI ',A,' AT',"
+               "I5,' TO',I5,' *****')",
+               {some_zero ? "HALVED OR ZERO" : "HALVED", first, last});
+}
+
+void WriteWaterWeightWarning(std::string& out) {
+  AppendLayout(out,
+               "(/'     ***** UNIT WEIGHT OF WATER 0.036 IS LBS/IN**3, "
+               "WHATEVER F AND L ARE *****')");
+}
+
 }  // namespace kestra

@@ -96,4 +96,12 @@ struct PathParts {
 };
 PathParts SplitPath(std::string_view path);
 
+// Warnings about data that runs but does not do what it seems to say:
+// stiffness ranges that share no station leave EI halved at stations first
+// to last (zero where no range reaches); water in units F and L weighs
+// 0.036, the English pounds per cubic inch.
+void WritePartialEiWarning(std::string& out, int first, int last,
+                           bool some_zero);
+void WriteWaterWeightWarning(std::string& out);
+
 }  // namespace kestra

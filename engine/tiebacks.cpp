@@ -14,7 +14,12 @@ bool MakeTieback(const TiebackInput& in, int IUNIT, double HINC, double WA,
   t.theta = in.angle * 3.1416 / 180;  // the constant the results were made with
   const double c = std::cos(t.theta);
   // One tieback every `spacing` serves WA/spacing of a tieback per analysis.
-  t.S = in.area * in.modulus * c / ((feet * in.spacing / WA) * (feet * in.unbonded_length));
+  // A horizontal movement y stretches the tieback by y cos(theta), and only
+  // the horizontal part of its axial force acts on the wall: cos^2 (a
+  // departure from the single cos the program once applied). The prestress
+  // acts by its horizontal component.
+  t.S = in.area * in.modulus * c * c /
+        ((feet * in.spacing / WA) * (feet * in.unbonded_length));
   t.Q = -in.prestress * c * WA / (feet * in.spacing);
   return true;
 }

@@ -8,6 +8,10 @@ namespace kestra {
 
 double WaterUnitWeight(int IUNIT) { return IUNIT == 2 ? 9.81 : 0.036; }
 
+bool WaterWeightIgnoresUnits(int IUNIT, double ZWB, double wall_length) {
+  return IUNIT != 1 && IUNIT != 2 && ZWB < wall_length;
+}
+
 namespace {
 
 Sublayer FromInput(const SoilInput& soil, size_t k) {

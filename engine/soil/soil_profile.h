@@ -39,6 +39,9 @@ struct SoilProfile {
 
 // Unit weight of water: kN/m^3 in SI, lb/in^3 otherwise.
 double WaterUnitWeight(int IUNIT);
+// True when water acts on the wall (the backfill water table lies above its
+// tip) in units other than English and SI, which still weigh it in lb/in^3.
+bool WaterWeightIgnoresUnits(int IUNIT, double ZWB, double wall_length);
 
 // Cuts the input layers into sublayers (no stresses yet).
 SoilProfile SubdivideLayers(const SoilInput& soil, int IUNIT);

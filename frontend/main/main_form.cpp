@@ -850,6 +850,10 @@ void TMainForm::CompRunClick() {
     ShowInformation(this, *message);
     return;
   }
+  for (const std::string& warning : RunCheckWarnings(data)) {
+    if (AskQuestion(this, warning + "\n\nRun the analysis anyway?") != Answer::kYes)
+      return;
+  }
   if (library_) {
     ShowInformation(this, "Attempt to reinitialize DLL");
     return;

@@ -112,4 +112,95 @@ std::optional<std::string> ValidateInputMessage(const TProgramData& data) {
   return WidthMessage(data);
 }
 
+namespace {
+
+constexpr int kContinuation = 2;  // of the stiffness table
+constexpr int kInterpolate = 2;   // its code for "interpolate to the next"
+
+// Nodes a range of stiffness rows spreads its EI over, and the rows whose
+// from-node and to-node bound it.
+struct StiffnessRange {
+  int from_node, to_node;
+  int from_row, to_row;
+};
+
+// The ranges in the order the engine distributes them: a row with
+// "interpolate" reaches to the to-node of the next, and the last row never
+// continues.
+std::vector<StiffnessRange> StiffnessRanges(const TGridTable& table) {
+  std::vector<StiffnessRange> ranges;
+  bool continued = false;
+  StiffnessRange open{};
+  for (int row = 0; row < table.RowCount(); ++row) {
+    const int from = table.CellInteger(kFromNode, row).value_or(0);
+    const int to = table.CellInteger(kToNode, row).value_or(0);
+    const bool continues =
+        row + 1 < table.RowCount() &&
+        table.CellInteger(kContinuation, row).value_or(0) == kInterpolate;
+    if (!continued) open = {from, from, row, row};
+    if (continued || !continues) {
+      open.to_node = to;
+      open.to_row = row;
+      ranges.push_back(open);
+      open = {to, to, row, row};
+    }
+    continued = continues;
+  }
+  return ranges;
+}
+
+// Each range gives its end nodes half its EI, so that ranges meeting at a
+// node add up: a range that starts after the node where the one before
+// ends leaves both end nodes at half their EI.
+void StiffnessGapWarnings(const TProgramData& data,
+                          std::vector<std::string>& warnings) {
+  const std::vector<StiffnessRange> ranges =
+      StiffnessRanges(data.Tables().PileSect);
+  for (size_t i = 1; i < ranges.size(); ++i) {
+    const StiffnessRange& a = ranges[i - 1];
+    const StiffnessRange& b = ranges[i];
+    if (b.from_node <= a.to_node) continue;
+    const std::string ra = std::to_string(a.to_row + 1);
+    const std::string rb = std::to_string(b.from_row + 1);
+    const std::string na = std::to_string(a.to_node);
+    const std::string nb = std::to_string(b.from_node);
+    warnings.push_back(
+        "Rows " + ra + " and " + rb +
+        " of Wall Stiffness definition share no node:\nrow " + ra +
+        " ends at node " + na + " and row " + rb + " starts at node " + nb +
+        ",\nso nodes " + na + " and " + nb + " get only half of their EI" +
+        (b.from_node > a.to_node + 1 ? " and the nodes between none" : "") +
+        ".\nPlease let row " + rb + " start at node " + na +
+        " in the Wall Stiffness Table");
+  }
+}
+
+// Units other than English and SI still weigh water in pounds per cubic
+// inch; it acts wherever the backfill water table lies above the tip.
+std::optional<std::string> WaterWeightWarning(const TProgramData& data) {
+  if (data.Units == kEnglishUnits || data.Units == kSIUnits) return std::nullopt;
+  const bool soil_data =
+      data.GeneratePYCurves != 0 ||
+      (!data.UserPressure && data.KeepGeneratedPressure != 0 &&
+       data.PressureDistribution > 1);
+  const Extended tip = data.IncrementCount * data.IncrementLength;
+  if (!soil_data || !(data.WaterDepthBackfill < tip)) return std::nullopt;
+  const std::string unit = " " + FieldUnitLabel("L", data.Units);
+  return "Units F, L: the unit weight of water is taken as 0.036, pounds per "
+         "cubic inch,\nwhatever F and L stand for, and the water table at the "
+         "backfill, " +
+         Real(data.WaterDepthBackfill) + unit +
+         ",\nlies above the tip of the wall, " + Real(tip) + unit +
+         ".\nPlease use English or SI units for a wall in water";
+}
+
+}  // namespace
+
+std::vector<std::string> RunCheckWarnings(const TProgramData& data) {
+  std::vector<std::string> warnings;
+  StiffnessGapWarnings(data, warnings);
+  if (auto warning = WaterWeightWarning(data)) warnings.push_back(*warning);
+  return warnings;
+}
+
 }  // namespace kestra

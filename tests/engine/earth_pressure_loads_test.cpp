@@ -78,7 +78,7 @@ TEST(Tiebacks, StationSpringAndPrestress) {
   ASSERT_TRUE(MakeTieback(in, 2, 0.5, 1.0, t));
   EXPECT_EQ(t.station, 20);
   const double c = std::cos(15 * 3.1416 / 180);
-  EXPECT_DOUBLE_EQ(t.S, 1.5 * 29e6 * c / ((8 / 1.0) * 20));
+  EXPECT_DOUBLE_EQ(t.S, 1.5 * 29e6 * c * c / ((8 / 1.0) * 20));
   EXPECT_DOUBLE_EQ(t.Q, -50000 * c * 1.0 / 8);
   in.spacing = 0;
   EXPECT_FALSE(MakeTieback(in, 2, 0.5, 1.0, t));

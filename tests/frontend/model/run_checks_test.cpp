@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "input_tables.h"
 #include "program_data.h"
 
@@ -82,6 +85,91 @@ TEST(RunChecks, WidthsUsedByTheOptionsMustNotBeZero) {
             "Please check on Wall Configuration Window");
   data.WidthPY = 0.5L;
   EXPECT_FALSE(ValidateInputMessage(data).has_value());
+}
+
+// Warnings name what the data does that the user may not have meant; they
+// do not stop the run.
+TEST(RunChecks, StiffnessRowsThatShareNoNodeWarn) {
+  InputTables tables;
+  TProgramData data(tables);
+  data.IncrementCount = 100;
+  data.IncrementLength = 0.1L;
+  TGridTable& stiffness = tables.PileSect;
+  struct Row {
+    int from, to, code;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Row> rows;
+    const char* warning;  // empty: none
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"0-50, 50-100",         {{0, 50, 1}, {50, 100, 1}},              ""},
+      {"0-100",                {{0, 100, 1}},                           ""},
+      {"0-50, 51-100",         {{0, 50, 1}, {51, 100, 1}},
+       "Rows 1 and 2 of Wall Stiffness definition share no node:\n"
+       "row 1 ends at node 50 and row 2 starts at node 51,\n"
+       "so nodes 50 and 51 get only half of their EI.\n"
+       "Please let row 2 start at node 50 in the Wall Stiffness Table"},
+      {"chain ends at 50",     {{0, 30, 2}, {30, 50, 1}, {51, 100, 1}},
+       "Rows 2 and 3 of Wall Stiffness definition share no node:\n"
+       "row 2 ends at node 50 and row 3 starts at node 51,\n"
+       "so nodes 50 and 51 get only half of their EI.\n"
+       "Please let row 3 start at node 50 in the Wall Stiffness Table"},
+      {"chain through 50",     {{0, 30, 2}, {30, 50, 2}, {50, 100, 1}}, ""},
+      {"0-50, 53-100",         {{0, 50, 1}, {53, 100, 1}},
+       "Rows 1 and 2 of Wall Stiffness definition share no node:\n"
+       "row 1 ends at node 50 and row 2 starts at node 53,\n"
+       "so nodes 50 and 53 get only half of their EI and the nodes between none.\n"
+       "Please let row 2 start at node 50 in the Wall Stiffness Table"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    stiffness.SetRowCount(static_cast<int>(c.rows.size()));
+    for (int r = 0; r < stiffness.RowCount(); ++r) {
+      stiffness.SetCellInteger(0, r, c.rows[r].from);
+      stiffness.SetCellInteger(1, r, c.rows[r].to);
+      stiffness.SetCellInteger(2, r, c.rows[r].code);
+      stiffness.SetCellFloat(3, r, 1e5);
+    }
+    const std::vector<std::string> warnings = RunCheckWarnings(data);
+    if (*c.warning == '\0') {
+      EXPECT_TRUE(warnings.empty()) << warnings.front();
+    } else {
+      EXPECT_EQ(warnings, std::vector<std::string>{c.warning});
+    }
+  }
+}
+
+TEST(RunChecks, WaterInUnitsFAndLWarns) {
+  InputTables tables;
+  TProgramData data(tables);
+  data.IncrementCount = 60;
+  data.IncrementLength = 0.2L;
+  data.WidthActive = 1;
+  data.WidthPY = 1;
+  data.GeneratePYCurves = 1;
+  data.WaterDepthBackfill = 1;
+  data.Units = 2;
+  EXPECT_TRUE(RunCheckWarnings(data).empty()) << "SI weighs water in kN/m^3";
+  data.Units = 3;
+  EXPECT_EQ(RunCheckWarnings(data),
+            std::vector<std::string>{
+                "Units F, L: the unit weight of water is taken as 0.036, "
+                "pounds per cubic inch,\n"
+                "whatever F and L stand for, and the water table at the "
+                "backfill, 1 L,\n"
+                "lies above the tip of the wall, 12 L.\n"
+                "Please use English or SI units for a wall in water"});
+  data.WaterDepthBackfill = 12;
+  EXPECT_TRUE(RunCheckWarnings(data).empty()) << "water below the tip";
+  data.WaterDepthBackfill = 1;
+  data.GeneratePYCurves = 0;
+  data.PressureDistribution = 1;
+  data.UserPressure = true;
+  EXPECT_TRUE(RunCheckWarnings(data).empty()) << "no soil data, no water";
 }
 
 }  // namespace
