@@ -22,7 +22,7 @@ SolveResult BeamSolver::Solve(const StationModel& m, const StationArray& QW,
   C_[first - 2] = C_[first - 1] = 0.0;
 
   int n = 0;  // next specified value
-  double dens = 0.0, as = 0.0, bs = 0.0, cs = 0.0;
+  double dens = 0.0, as = 0.0, bs = 0.0, cs = 0.0, Ds = 0.0;
   const auto& EI = m.EI;
   const auto& P = m.P;
   const auto& R = m.R;
@@ -46,6 +46,10 @@ SolveResult BeamSolver::Solve(const StationModel& m, const StationArray& QW,
     if (m.KCASE[i] == kOrdinary && scale > 0.0 &&
         std::fabs(D) <= kSingularPivot * scale)
       result.singular = true;
+    // The system is symmetric and this is its elimination without row
+    // exchanges: a stable wall gives positive pivots, and each negative one
+    // is a buckling mode the loads exceed.
+    if (m.KCASE[i] == kOrdinary && D < 0.0) ++result.negative_pivots;
     const double DEN = D == 0.0 ? 0.0 : -1.0 / D;
     A_[i] = e * DEN;
     B_[i] = (E * A_[i - 1] + d) * DEN;
@@ -61,6 +65,7 @@ SolveResult BeamSolver::Solve(const StationModel& m, const StationArray& QW,
         break;
       case kBeforeSpecifiedSlope:
         dens = DEN;
+        Ds = D;
         as = A_[i];
         bs = B_[i];
         cs = C_[i];
@@ -78,6 +83,10 @@ SolveResult BeamSolver::Solve(const StationModel& m, const StationArray& QW,
         // Bring back the equation of the station two above, which the
         // slope condition displaced.
         const double ratio = dens == 0.0 ? 0.0 : DEN / dens;
+        // The pivot of the two equations joined (this one and the displaced
+        // one) stands for both; the two apart tell nothing.
+        if (D - Ds * (bs * B_[i - 1] + as - 1.0) < 0.0)
+          ++result.negative_pivots;
         const double F = 1.0 / (1.0 - (bs * B_[i - 1] + as - 1.0) * ratio);
         A_[i] = F * A_[i];
         B_[i] = (bs * A_[i - 1] * ratio + B_[i]) * F;

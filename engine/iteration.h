@@ -23,6 +23,12 @@ struct IterationOutcome {
   int open_count = 0;
   bool singular = false;
   bool stations_not_in_order = false;
+  // The last solution's pivots below zero: the wall lost its stability.
+  int negative_pivots = 0;
+  Instability instability = Instability::kNone;
+  // Stations whose moment lay beyond their moment-EI curve at the last
+  // update of EI.
+  int beyond_ei_curve = 0;
 };
 
 // Starts from zero deflections (EI first follows the moment-EI curves at the
