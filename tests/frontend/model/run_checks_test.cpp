@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "input_tables.h"
 #include "program_data.h"
 
@@ -82,6 +85,71 @@ TEST(RunChecks, WidthsUsedByTheOptionsMustNotBeZero) {
             "Please check on Wall Configuration Window");
   data.WidthPY = 0.5L;
   EXPECT_FALSE(ValidateInputMessage(data).has_value());
+}
+
+// The analysis takes the axial force in the wall from the loads entered at
+// each node: one entered at a single node acts on no part of the wall.
+TEST(RunChecks, AxialLoadAtASingleNodeWarns) {
+  struct Load {
+    int code, from, to;
+    double lateral, axial;
+  };
+  struct Row {
+    const char* name;
+    std::vector<Load> loads;
+    bool warns;
+  };
+  // clang-format off
+  const Row rows[] = {
+      {"at the top alone",           {{1, 0, 0, 0, 500}},                    true},
+      {"along the wall",             {{1, 0, 40, 0, 500}},                   false},
+      {"lateral load at the top",    {{1, 0, 0, 10, 0}, {1, 0, 40, 0, 500}}, false},
+      {"interpolated down the wall", {{2, 0, 0, 0, 500}, {1, 0, 40, 0, 800}}, false},
+      {"a chain ending where it began", {{2, 20, 0, 0, 500}, {1, 0, 20, 0, 500}}, true},
+      {"second row at one node",     {{1, 0, 40, 0, 500}, {1, 30, 30, 0, 90}}, true},
+  };
+  // clang-format on
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    InputTables tables;
+    TProgramData data(tables);
+    data.IncrementCount = 40;
+    data.Units = 2;
+    data.WidthActive = 1;
+    data.WidthPY = 1;
+    data.ApplyConcentratedLoads = true;
+    TGridTable& t = tables.BoundCond;
+    t.SetRowCount(static_cast<int>(row.loads.size()));
+    for (int r = 0; r < t.RowCount(); ++r) {
+      const Load& l = row.loads[r];
+      t.SetCellInteger(0, r, l.code);
+      t.SetCellInteger(1, r, l.from);
+      t.SetCellInteger(2, r, l.to);
+      t.SetCellFloat(3, r, l.lateral);
+      t.SetCellFloat(5, r, l.axial);
+    }
+    EXPECT_FALSE(ValidateInputMessage(data).has_value()) << "the run goes on";
+    const std::vector<std::string> warnings = RunWarnings(data);
+    EXPECT_EQ(warnings.size(), row.warns ? 1u : 0u);
+    data.ApplyConcentratedLoads = false;
+    EXPECT_TRUE(RunWarnings(data).empty()) << "loads not applied";
+  }
+
+  InputTables tables;
+  TProgramData data(tables);
+  data.IncrementCount = 40;
+  data.Units = 2;
+  data.ApplyConcentratedLoads = true;
+  tables.BoundCond.SetRowCount(1);
+  tables.BoundCond.SetCellInteger(2, 0, 0);
+  tables.BoundCond.SetCellFloat(5, 0, 500);
+  EXPECT_EQ(RunWarnings(data),
+            std::vector<std::string>(
+                {"Axial Load: 500 kN in row 1 of Concentrated Loads\n"
+                 "acts at node 0 alone. The analysis takes the axial force in the "
+                 "wall\nfrom the loads entered at each node: enter it on every node "
+                 "it acts on\n(From Node at the top, To Node where it is carried "
+                 "off).\nPlease check Concentrated Loads Table"}));
 }
 
 }  // namespace
