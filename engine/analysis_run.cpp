@@ -154,6 +154,7 @@ class Driver {
       const size_t heading_at = out.report.size();
       WriteResultsHeading(out.report, it.iteration, it.off_curve,
                           it.exceed_count, it.open_count);
+      WriteSolutionWarnings(out.report, it.instability, it.beyond_ei_curve);
       KeepHeadingWarnings(std::string_view(out.report).substr(heading_at));
       const UnitLabels labels = UnitLabels::For(p.control.IUNIT);
       const auto table = std::span(rows).first(model.NINC + 1);
@@ -213,6 +214,7 @@ class Driver {
     r.off_curve = it.off_curve;
     r.exceed_count = it.exceed_count;
     r.open_count = it.open_count;
+    r.unstable = it.instability != Instability::kNone;
     r.unit_system = p.control.IUNIT;
     r.units = UnitNamesFor(p.control.IUNIT);
     r.stations.reserve(table.size());

@@ -15,28 +15,16 @@ SolveResult BeamSolver::Solve(const StationModel& m, const StationArray& QW,
                               const StationArray& SW, double YALLOW,
                               double YCLOSE, StationArray& Y) {
   SolveResult result;
-  const double h = m.HINC, h2 = h * h, h3 = h2 * h;
+  const double h = m.HINC;
   const int first = StationIndex(-1), last = StationIndex(m.NINC + 1);
   A_[first - 2] = A_[first - 1] = 0.0;
   B_[first - 2] = B_[first - 1] = 0.0;
   C_[first - 2] = C_[first - 1] = 0.0;
 
   int n = 0;  // next specified value
-  double dens = 0.0, as = 0.0, bs = 0.0, cs = 0.0;
-  const auto& EI = m.EI;
-  const auto& P = m.P;
-  const auto& R = m.R;
-  const auto& T = m.T;
+  double dens = 0.0, as = 0.0, bs = 0.0, cs = 0.0, Ds = 0.0;
   for (int i = first; i <= last; ++i) {
-    const double above = h * P[i - 1] + R[i - 1];
-    const double below = h * P[i + 1] + R[i + 1];
-    const double a = EI[i - 1] - h / 4 * above;
-    const double b = -2 * (EI[i - 1] + EI[i]);
-    const double c = EI[i - 1] + 4 * EI[i] + EI[i + 1] + h3 * SW[i] +
-                     h / 4 * (below + above);
-    const double d = -2 * (EI[i] + EI[i + 1]);
-    const double e = EI[i + 1] - h / 4 * below;
-    const double f = h3 * QW[i] - h2 / 2 * (T[i - 1] - T[i + 1]);
+    const auto [a, b, c, d, e, f] = EquationAt(m, QW, SW, i);
 
     const double E = a * B_[i - 2] + b;
     const double D = a * A_[i - 2] + E * B_[i - 1] + c;
@@ -46,6 +34,10 @@ SolveResult BeamSolver::Solve(const StationModel& m, const StationArray& QW,
     if (m.KCASE[i] == kOrdinary && scale > 0.0 &&
         std::fabs(D) <= kSingularPivot * scale)
       result.singular = true;
+    // The system is symmetric and this is its elimination without row
+    // exchanges: a stable wall gives positive pivots, and each negative one
+    // is a buckling mode the loads exceed.
+    if (m.KCASE[i] == kOrdinary && D < 0.0) ++result.negative_pivots;
     const double DEN = D == 0.0 ? 0.0 : -1.0 / D;
     A_[i] = e * DEN;
     B_[i] = (E * A_[i - 1] + d) * DEN;
@@ -61,6 +53,7 @@ SolveResult BeamSolver::Solve(const StationModel& m, const StationArray& QW,
         break;
       case kBeforeSpecifiedSlope:
         dens = DEN;
+        Ds = D;
         as = A_[i];
         bs = B_[i];
         cs = C_[i];
@@ -78,6 +71,10 @@ SolveResult BeamSolver::Solve(const StationModel& m, const StationArray& QW,
         // Bring back the equation of the station two above, which the
         // slope condition displaced.
         const double ratio = dens == 0.0 ? 0.0 : DEN / dens;
+        // The pivot of the two equations joined (this one and the displaced
+        // one) stands for both; the two apart tell nothing.
+        if (D - Ds * (bs * B_[i - 1] + as - 1.0) < 0.0)
+          ++result.negative_pivots;
         const double F = 1.0 / (1.0 - (bs * B_[i - 1] + as - 1.0) * ratio);
         A_[i] = F * A_[i];
         B_[i] = (bs * A_[i - 1] * ratio + B_[i]) * F;

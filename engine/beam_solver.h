@@ -26,11 +26,18 @@ inline EquationRow EquationAt(const StationModel& m, const StationArray& QW,
           EI[i + 1] - h / 4 * below,
           h3 * QW[i] - h2 / 2 * (m.T[i - 1] - m.T[i + 1])};
 }
+// Why a wall has no stable state: an axial load above its buckling load,
+// or stiffness and springs that are not positive (a spring that pushes the
+// wall on, a soil resistance falling with deflection) even without it.
+enum class Instability { kNone, kAxialLoad, kStiffness };
 
 struct SolveResult {
   int exceed_count = 0;  // stations whose |Y| exceeds YALLOW
   int open_count = 0;    // stations whose Y changed by more than YCLOSE
   bool singular = false; // a pivot vanished against its row, or Y not finite
+  // Pivots below zero among the equations the solution keeps: the wall as
+  // linearised is not stable (each one a buckling mode its loads exceed).
+  int negative_pivots = 0;
 };
 
 class BeamSolver {

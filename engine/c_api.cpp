@@ -189,6 +189,15 @@ int kestra_warning(const kestra_analyser* a, size_t problem, size_t index,
   return KESTRA_OK;
 }
 
+int kestra_problem_unstable(const kestra_analyser* a, size_t problem,
+                            int* unstable) {
+  if (unstable == nullptr) return Misuse(a, "null argument");
+  const kestra::ProblemResults* p = ProblemAt(a, problem);
+  if (p == nullptr) return Misuse(a, "no such problem");
+  *unstable = p->unstable;
+  return KESTRA_OK;
+}
+
 int kestra_analyse_once(const char* text, size_t length,
                         const kestra_options* options, char** report,
                         char** plot, char** notes, char** message) {

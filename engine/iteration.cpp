@@ -13,7 +13,9 @@ IterationOutcome Iterate(StationModel& model, const WallRecord& wall,
                          BeamSolver& solver, StationArray& Y, std::string& notes) {
   IterationOutcome outcome;
   const bool nonlinear_ei = !ei_curves.empty();
-  if (nonlinear_ei) UpdateEI(ei_curves, Y, model.HINC, model.NINC, model.EI);
+  if (nonlinear_ei)
+    outcome.beyond_ei_curve =
+        UpdateEI(ei_curves, Y, model.HINC, model.NINC, model.EI);
   Y.fill(0.0);
   WriteIterationMonitorHeading(notes);
   StationArray YPREV = Y;
@@ -32,6 +34,7 @@ IterationOutcome Iterate(StationModel& model, const WallRecord& wall,
     outcome.off_curve = off_curve;
     outcome.exceed_count = r.exceed_count;
     outcome.open_count = r.open_count;
+    outcome.negative_pivots = r.negative_pivots;
     if (r.singular) {
       outcome.singular = true;
       break;
@@ -48,7 +51,20 @@ IterationOutcome Iterate(StationModel& model, const WallRecord& wall,
     outcome.open_count = open;
     if (open == 0) break;
     for (int s = 0; s <= model.NINC; ++s) YPREV[StationIndex(s)] = Y[StationIndex(s)];
-    UpdateEI(ei_curves, Y, model.HINC, model.NINC, model.EI);
+    outcome.beyond_ei_curve =
+        UpdateEI(ei_curves, Y, model.HINC, model.NINC, model.EI);
+  }
+  if (outcome.negative_pivots > 0) {
+    // The axial load is to blame when the wall without it is stable.
+    StationModel unloaded = model;
+    unloaded.P.fill(0.0);
+    StationArray y = Y;
+    const bool stable_unloaded =
+        solver.Solve(unloaded, QW, SW, wall.YALLOW, wall.YCLOSE, y)
+            .negative_pivots == 0;
+    outcome.instability =
+        stable_unloaded ? Instability::kAxialLoad : Instability::kStiffness;
+    WriteInstabilityNote(notes, outcome.instability);
   }
   return outcome;
 }

@@ -25,6 +25,12 @@ struct IterationOutcome {
   bool stations_not_in_order = false;
   // Loads and springs of the last solution, the p-y curves' lines added.
   StationArray QW{}, SW{};
+  // The last solution's pivots below zero: the wall lost its stability.
+  int negative_pivots = 0;
+  Instability instability = Instability::kNone;
+  // Stations whose moment lay beyond their moment-EI curve at the last
+  // update of EI.
+  int beyond_ei_curve = 0;
 };
 
 // Starts from zero deflections (EI first follows the moment-EI curves at the

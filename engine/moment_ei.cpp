@@ -5,8 +5,9 @@
 
 namespace kestra {
 
-void UpdateEI(const std::vector<MomentEiCurve>& curves, const StationArray& Y,
-              double HINC, int NINC, StationArray& EI) {
+int UpdateEI(const std::vector<MomentEiCurve>& curves, const StationArray& Y,
+             double HINC, int NINC, StationArray& EI) {
+  int beyond_count = 0;
   for (const MomentEiCurve& c : curves) {
     const size_t n = c.points.size();
     if (n < 2) continue;
@@ -26,7 +27,11 @@ void UpdateEI(const std::vector<MomentEiCurve>& curves, const StationArray& Y,
           break;
         }
       }
-      const size_t k = j - 1;
+      // Beyond the last point the curve says nothing: hold its EI (a segment
+      // of one point) rather than extend the last segment.
+      const bool beyond = j == n - 1 && phi * c.points[j].y > c.points[j].x;
+      if (beyond) ++beyond_count;
+      const size_t k = beyond ? j : j - 1;
       const double Mk = c.points[k].x, Mj = c.points[j].x;
       const double Ek = c.points[k].y, Ej = c.points[j].y;
       const double den = (Ej - Ek) * phi - (Mj - Mk);
@@ -34,6 +39,7 @@ void UpdateEI(const std::vector<MomentEiCurve>& curves, const StationArray& Y,
       EI[i] = share * (Ek + (Ej - Ek) * t);
     }
   }
+  return beyond_count;
 }
 
 }  // namespace kestra

@@ -245,6 +245,25 @@ void WriteResultsHeading(std::string& out, int iteration, bool off_curve,
         "*****')");
 }
 
+void WriteSolutionWarnings(std::string& out, Instability instability,
+                           int beyond_ei_curve) {
+  if (instability == Instability::kAxialLoad)
+    AppendLayout(
+        out,
+        "(/'     ***** WALL UNSTABLE: AXIAL LOAD ABOVE BUCKLING LOAD *****')");
+  if (instability == Instability::kStiffness)
+    AppendLayout(
+        out,
+        "(/'     ***** WALL UNSTABLE: STIFFNESS OF WALL AND SPRINGS NOT "
+        "POSITIVE *****')");
+  if (beyond_ei_curve > 0)
+    AppendLayout(
+        out,
+        "(/'     ***** MOMENT BEYOND MOMENT - EI CURVE AT ***',I4,'  *** "
+        "STATIONS *****')",
+        {beyond_ei_curve});
+}
+
 void WriteResultsTable(std::string& out, std::span<const StationResult> rows,
                        const UnitLabels& u) {
   AppendLayout(

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "beam_solver.h"
 #include "kestra/analysis.h"
 #include "problem_input.h"
 #include "run_status.h"
@@ -73,6 +74,10 @@ void WriteUserCurve(std::string& out, const UserPyCurve& c, int flag,
 
 void WriteResultsHeading(std::string& out, int iteration, bool off_curve,
                          int exceed_count, int open_count);
+// Warnings under the heading's own: a wall without a stable state, and the
+// number of stations whose moment lay beyond their moment-EI curve.
+void WriteSolutionWarnings(std::string& out, Instability instability,
+                           int beyond_ei_curve);
 void WriteResultsTable(std::string& out, std::span<const StationResult> rows,
                        const UnitLabels& u);
 

@@ -1,6 +1,7 @@
 #include "run_notes.h"
 
 #include "layout.h"
+#include "report_writer.h"
 
 namespace kestra {
 
@@ -18,6 +19,10 @@ void WriteIterationMonitorLine(std::string& out, int iteration, bool off_curve,
                                 Y[StationIndex(3)], Y[StationIndex(4)],
                                 Y[StationIndex(5)]};
   (off_curve ? kOffCurve : kOnCurve).Write(out, values);
+}
+
+void WriteInstabilityNote(std::string& out, Instability instability) {
+  WriteSolutionWarnings(out, instability, 0);
 }
 
 }  // namespace kestra

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "beam_solver.h"
 #include "station_model.h"
 
 namespace kestra {
@@ -12,5 +13,8 @@ void WriteIterationMonitorHeading(std::string& out);
 // count of stations not closed and the deflections of stations 1 to 5.
 void WriteIterationMonitorLine(std::string& out, int iteration, bool off_curve,
                                int open_count, const StationArray& Y);
+// After the monitor lines of a wall that has no stable state: the report's
+// warning line.
+void WriteInstabilityNote(std::string& out, Instability instability);
 
 }  // namespace kestra

@@ -62,6 +62,8 @@ RunSummary SummarizeReport(std::string_view report) {
     if (s.problems.empty()) continue;
     ProblemSummary& p = s.problems.back();
     if (line.find("SOLUTION NOT CLOSED") != std::string::npos) p.closed = false;
+    if (line.find("***** WALL UNSTABLE") != std::string::npos)
+      p.unstable = true;
     if (line.rfind("   STA I      X", 0) == 0) {
       state = Units;
       continue;
@@ -128,12 +130,13 @@ std::string FormatSummaryLine(std::string_view file, const RunSummary& s) {
   }
   if (s.problems.empty()) return out + "no results";
   std::string its;
-  bool closed = true;
+  bool closed = true, unstable = false;
   ProblemSummary worst;
   for (const ProblemSummary& p : s.problems) {
     if (!its.empty()) its += ',';
     its += std::to_string(p.iterations);
     closed = closed && p.closed;
+    unstable = unstable || p.unstable;
     if (std::fabs(p.max_deflection) > std::fabs(worst.max_deflection)) {
       worst.max_deflection = p.max_deflection;
       worst.max_deflection_depth = p.max_deflection_depth;
@@ -146,6 +149,7 @@ std::string FormatSummaryLine(std::string_view file, const RunSummary& s) {
   if (s.problems.size() > 1)
     out += std::to_string(s.problems.size()) + " problems, ";
   out += "iterations " + its + (closed ? ", closed" : ", NOT CLOSED");
+  if (unstable) out += ", UNSTABLE";
   const std::string& L = s.length_unit;
   out += "; max |deflection| " + Number(std::fabs(worst.max_deflection)) + " " +
          L + " at depth " + Number(worst.max_deflection_depth) + " " + L;

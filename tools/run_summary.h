@@ -15,6 +15,7 @@ using ResultRow = std::array<std::string, 8>;
 struct ProblemSummary {
   int iterations = 0;
   bool closed = true;
+  bool unstable = false;  // the wall has no stable state
   double max_deflection = 0.0, max_deflection_depth = 0.0;
   double max_moment = 0.0, max_moment_depth = 0.0;
   std::vector<ResultRow> rows;
@@ -33,8 +34,8 @@ RunSummary SummarizeReport(std::string_view report);
 // The results table of one problem as CSV, values as the report has them.
 std::string FormatResultsCsv(const ProblemSummary& p, const RunSummary& s);
 
-// One line: iterations, closure, largest |deflection| and |moment| with
-// their depths, or the first error.
+// One line: iterations, closure (and a loss of stability), largest
+// |deflection| and |moment| with their depths, or the first error.
 std::string FormatSummaryLine(std::string_view file, const RunSummary& s);
 
 }  // namespace kestra

@@ -37,6 +37,7 @@
 #include "plot_form.h"
 #include "question_box.h"
 #include "run_checks.h"
+#include "run_outcome.h"
 #include "stage_dialog.h"
 #include "stage_files.h"
 #include "text_editor.h"
@@ -850,8 +851,9 @@ void TMainForm::CompRunClick() {
     ShowInformation(this, *message);
     return;
   }
-  for (const std::string& warning : RunCheckWarnings(data)) {
-    if (AskQuestion(this, warning + "\n\nRun the analysis anyway?") != Answer::kYes)
+  for (const std::string& warning : RunWarnings(data)) {
+    if (AskQuestion(this, warning + "\n\nRun the analysis all the same?") !=
+        Answer::kYes)
       return;
   }
   if (library_) {
@@ -895,9 +897,9 @@ void TMainForm::CompRunClick() {
                     "not consistent.\rYou may need to reinstall the program."
                     "\rPlease contact Halcor technical support.");
   } else {
-    ShowInformation(this,
-                    "Computations are completed. Please, check output file "
-                    "for results or error messages.");
+    std::ifstream report(Std(CurrentFile(".ks5o")), std::ios::binary);
+    ShowInformation(this, RunCompletedMessage(std::string(
+                              std::istreambuf_iterator<char>(report), {})));
     LoadPlotData(true);
     Handled(QStringLiteral("View3DRefresh"));
   }

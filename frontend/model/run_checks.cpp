@@ -194,12 +194,57 @@ std::optional<std::string> WaterWeightWarning(const TProgramData& data) {
          ".\nPlease use English or SI units for a wall in water";
 }
 
+// Columns of the concentrated loads.
+constexpr int kLoadCode = 0;  // 2: interpolated to the next row's end node
+constexpr int kLoadFrom = 1;
+constexpr int kLoadTo = 2;
+constexpr int kAxialLoad = 5;
+
+// The analysis takes the axial force in the wall from the axial loads
+// entered at each node, not from the loads above: one entered at a single
+// node (the top, say) acts on no part of the wall. Rows are followed as the
+// engine distributes them, interpolated chains included.
+std::optional<std::string> IsolatedAxialLoadMessage(const TProgramData& data) {
+  if (!data.ApplyConcentratedLoads) return std::nullopt;
+  const TGridTable& loads = data.Tables().BoundCond;
+  bool continued = false;  // the row before runs on into this one
+  int start = 0;
+  Extended value = 0;
+  for (int row = 0; row < loads.RowCount(); ++row) {
+    const bool continues = loads.CellInteger(kLoadCode, row).value_or(1) == 2;
+    const int to = loads.CellInteger(kLoadTo, row).value_or(0);
+    const Extended axial = loads.CellFloat(kAxialLoad, row).value_or(0);
+    if (!continued) {
+      start = loads.CellInteger(kLoadFrom, row).value_or(0);
+      value = axial;
+    }
+    if (!continues || continued) {  // this row ends a range
+      if (start == to && value != 0) {
+        return "Axial Load: " + Real(value) + " " +
+               FieldUnitLabel("F", data.Units) + " in row " +
+               std::to_string(row + 1) +
+               " of Concentrated Loads\nacts at node " + std::to_string(start) +
+               " alone. The analysis takes the axial force in the wall\nfrom "
+               "the loads entered at each node: enter it on every node it acts "
+               "on\n(From Node at the top, To Node where it is carried off)."
+               "\nPlease check Concentrated Loads Table";
+      }
+      start = to;
+      value = axial;
+    }
+    continued = continues;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
-std::vector<std::string> RunCheckWarnings(const TProgramData& data) {
+std::vector<std::string> RunWarnings(const TProgramData& data) {
   std::vector<std::string> warnings;
   StiffnessGapWarnings(data, warnings);
   if (auto warning = WaterWeightWarning(data)) warnings.push_back(*warning);
+  if (auto message = IsolatedAxialLoadMessage(data))
+    warnings.push_back(*message);
   return warnings;
 }
 

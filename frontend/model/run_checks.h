@@ -12,8 +12,8 @@ class TProgramData;
 
 std::optional<std::string> ValidateInputMessage(const TProgramData& data);
 
-// Data that runs but may not do what the user meant, each message naming
-// the table and rows or the fields concerned; they do not stop the run.
-std::vector<std::string> RunCheckWarnings(const TProgramData& data);
+// Data that runs but may not mean what the user meant: each warning is
+// shown before the run, which goes on.
+std::vector<std::string> RunWarnings(const TProgramData& data);
 
 }  // namespace kestra

@@ -132,7 +132,7 @@ InputTables::InputTables() {
   BoundCond.SetComments(
       std::string("The concentrated loads are applied at nodal points only "
                   "(including the specified START and END nodes).\r") +
-      kInterpolationNote);
+      kAxialLoadNote + "\r" + kInterpolationNote);
 
   Define(SoilStrength, 4, "Lateral Spring and Rotation Spring", 1, 20, "Point");
   Choice(SoilStrength, {"Constant or Interpolate?"},

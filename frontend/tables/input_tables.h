@@ -12,6 +12,15 @@
 
 namespace kestra {
 
+// What the concentrated-loads table and dialog say of axial loads: the
+// analysis takes the axial force in the wall from the loads at each node.
+inline constexpr char kAxialLoadNote[] =
+    "An axial load acts only at the nodes it is entered on: the analysis "
+    "takes the axial force in the wall from the loads entered at each node, "
+    "not from the loads above. Enter a load on top of the wall on every node "
+    "from the top down to where it is carried off; at a single node it acts "
+    "on no part of the wall.";
+
 // Column positions other modules rely on.
 namespace surcharge_columns {
 inline constexpr int kLoadType = 0;  // 1 point, 2 line, 3 strip load

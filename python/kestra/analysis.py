@@ -50,6 +50,10 @@ class Problem:
         Every station's deflection closed within the tolerance.
     off_curve : bool
         A deflection lay beyond the points of a p-y curve.
+    unstable : bool
+        The wall has no stable state (an axial load above its buckling load,
+        or stiffness and springs not positive): its numbers are no state the
+        wall can hold.
     warnings : list of str
         Warning lines of the report.
     units : dict
@@ -63,6 +67,7 @@ class Problem:
         self.iterations = raw.iterations
         self.closed = bool(raw.closed)
         self.off_curve = bool(raw.off_curve)
+        self.unstable = bool(raw.unstable)
         self.exceed_count = raw.exceed_count
         self.open_count = raw.open_count
         self.unit_system = raw.unit_system
@@ -142,6 +147,8 @@ class Problem:
         else:
             top, m = "no stations", ""
         state = "closed" if self.closed else "NOT closed"
+        if self.unstable:
+            state += ", UNSTABLE"
         return (f"<kestra.Problem {self.title!r}: {self.iterations} iterations, "
                 f"{state}, {top}, {m}>")
 
@@ -168,8 +175,9 @@ class Analysis:
 
     @property
     def ok(self) -> bool:
-        """True when the analysis ran to its end without an error line."""
-        return not self.error
+        """True when the analysis ran to its end without an error line and
+        every problem's wall has a stable state."""
+        return not self.error and not any(p.unstable for p in self.problems)
 
     @property
     def report(self) -> str:

@@ -233,6 +233,7 @@ PYBIND11_MODULE(_kestra, m) {
       .def_readonly("iterations", &ProblemResults::iterations)
       .def_readonly("closed", &ProblemResults::closed)
       .def_readonly("off_curve", &ProblemResults::off_curve)
+      .def_readonly("unstable", &ProblemResults::unstable)
       .def_readonly("exceed_count", &ProblemResults::exceed_count)
       .def_readonly("open_count", &ProblemResults::open_count)
       .def_readonly("unit_system", &ProblemResults::unit_system)

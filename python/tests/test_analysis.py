@@ -80,6 +80,21 @@ def test_bad_data_come_back_as_an_error_not_an_exception():
     assert "error" in repr(a)
 
 
+COLUMN = ("Pin-ended column\n2 2 1 0 0 0 0 0 0 0\n100 0.1 10 1e-06 0 1\n"
+          "1 0 0 0\n1 100 0 0\n0 100 1 50000\n2\n1 0 100 0 0 {P}\n"
+          "1 50 50 10 0 0\n0\n0\n")
+
+
+@pytest.mark.parametrize("fraction, stable", [(0.5, True), (2.5, False)])
+def test_a_column_above_its_buckling_load_is_not_a_good_result(fraction, stable):
+    euler = np.pi ** 2 * 50000 / 10 ** 2
+    a = kestra.analyse(COLUMN.format(P=fraction * euler))
+    p = a.problems[0]
+    assert a.ok is stable and p.unstable is not stable
+    assert any("UNSTABLE" in w for w in p.warnings) is not stable
+    assert ("UNSTABLE" in repr(p)) is not stable
+
+
 def test_threads_give_the_results_of_one_after_the_other():
     texts = [open(p, encoding="utf-8").read() for p in EXAMPLES]
     expected = [kestra.analyse(t).plot_data for t in texts]

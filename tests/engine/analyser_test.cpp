@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -131,6 +132,101 @@ TEST(Analyser, TiebacksStagesAndErrors) {
   EXPECT_EQ(bad.error, "ERROR -- INVALID INPUT DATA IN LINE     3: NUMBER EXPECTED");
   EXPECT_TRUE(bad.problems.empty());
   EXPECT_NE(bad.report.find(bad.error), std::string::npos);
+}
+
+// A pinned column of 10 m (EI 50 000 kN-m2, 100 increments) with 10 kN at
+// mid-height and `axial` kN of compression entered on every station;
+// `springs` adds one spring record.
+std::string PinnedColumn(double axial, const std::string& springs = "0") {
+  return "Pinned column\n2 2 1 0 0 0 0 0 0 0\n100 0.1 1000 1E-9 0 1\n"
+         "1 0 0 0\n1 100 0 0\n0 100 1 50000\n2\n1 0 100 0 0 " +
+         std::to_string(axial) + "\n1 50 50 10 0 0\n" + springs + "\n0\n";
+}
+
+bool Holds(const std::vector<std::string>& lines, const std::string& what) {
+  return std::find(lines.begin(), lines.end(), what) != lines.end();
+}
+
+// Above its buckling load the column has no stable state: the run warns
+// in the report, the run notes and the results instead of showing a
+// deflection as a good one. Below it the deflection is the beam's amplified
+// (Timoshenko & Gere, Theory of Elastic Stability, 1961, art. 1.6:
+// Q/(2 k P) (tan(kL/2) - kL/2), k = sqrt(P/EI)).
+TEST(Analyser, WallAboveItsBucklingLoadIsReportedUnstable) {
+  const double EI = 5e4, L = 10.0, Q = 10.0, Pe = M_PI * M_PI * EI / (L * L);
+  const std::string axial = "***** WALL UNSTABLE: AXIAL LOAD ABOVE BUCKLING LOAD *****";
+  const std::string stiffness =
+      "***** WALL UNSTABLE: STIFFNESS OF WALL AND SPRINGS NOT POSITIVE *****";
+  struct Row {
+    const char* name;
+    std::string input;
+    std::string warning;  // empty: stable
+  };
+  const Row rows[] = {
+      {"half the Euler load", PinnedColumn(0.5 * Pe), ""},
+      {"twice the Euler load", PinnedColumn(2 * Pe), axial},
+      // Springs of 1000 kN/m per station hold it (endless beam: 2 sqrt(k EI)
+      // = 44 700 kN > 2 Pe).
+      {"twice the Euler load, on springs", PinnedColumn(2 * Pe, "1\n0 100 1 1000 0"), ""},
+      {"a spring pulling the wall away",
+       PinnedColumn(0.0, "1\n50 50 1 -1E5 0"), stiffness},
+      {"wall on springs", ReadFile(fs::path(KESTRA_EXAMPLES) / "wall-on-springs.ks5d"), ""},
+  };
+  kestra::Analyser analyser;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const kestra::AnalysisResults& r = analyser.Analyse(row.input);
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.problems.size(), 1u);
+    const kestra::ProblemResults& p = r.problems[0];
+    EXPECT_EQ(p.unstable, !row.warning.empty());
+    if (row.warning.empty()) {
+      EXPECT_EQ(r.report.find("UNSTABLE"), std::string::npos);
+      EXPECT_EQ(r.notes.find("UNSTABLE"), std::string::npos);
+      continue;
+    }
+    EXPECT_NE(r.report.find("\n     " + row.warning + "\n"), std::string::npos);
+    EXPECT_NE(r.notes.find(row.warning), std::string::npos);
+    EXPECT_TRUE(Holds(p.warnings, row.warning));
+  }
+
+  const kestra::ProblemResults& half = analyser.Analyse(rows[0].input).problems[0];
+  const double P = 0.5 * Pe, k = std::sqrt(P / EI);
+  const double expected = Q / (2 * k * P) * (std::tan(k * L / 2) - k * L / 2);
+  EXPECT_NEAR(half.stations[50].deflection, expected, 0.01 * expected);
+  EXPECT_TRUE(half.warnings.empty());
+}
+
+// A moment beyond a moment-EI curve's last point holds the last EI and
+// warns; within the curve nothing changes. Cantilever of 360 in fixed at its
+// foot, 10 kips at the top: the moment passes 2E6 lbs-in below 200 in. The
+// curves leave out the end stations, whose half EI is another matter.
+TEST(Analyser, MomentBeyondAMomentEiCurveHoldsItsLastEi) {
+  auto cantilever = [](const std::string& curve) {
+    return "Cantilever\n1 1 1 0 0 0 0 0 " + std::string(curve.empty() ? "0" : "1") +
+           " 0\n60 6 100 0.00001 0 12\n3 60 0 0\n0 60 1 3E10\n1\n"
+           "1 0 0 10000 0 0\n0\n" + curve + "0\n";
+  };
+  kestra::Analyser analyser;
+  const auto plain = analyser.Analyse(cantilever(""));
+  ASSERT_TRUE(plain.ok()) << plain.error;
+  // Constant EI to 2E6 lbs-in, then softer: the part beyond 2E6 would have
+  // softened the wall had the last segment been extended.
+  const auto beyond = analyser.Analyse(cantilever("1 59 3\n0 3E10\n1E6 3E10\n2E6 2.5E10\n"));
+  ASSERT_TRUE(beyond.ok()) << beyond.error;
+  const kestra::ProblemResults& p = beyond.problems[0];
+  const std::string warning = "***** MOMENT BEYOND MOMENT - EI CURVE AT ***  26  *** STATIONS *****";
+  EXPECT_NE(beyond.report.find("\n     " + warning + "\n"), std::string::npos);
+  EXPECT_TRUE(Holds(p.warnings, warning));
+  for (int s = 34; s < 60; ++s) EXPECT_EQ(p.stations[s].ei, 2.5e10) << "station " << s;
+
+  const auto within = analyser.Analyse(cantilever("1 59 2\n0 3E10\n1E7 3E10\n"));
+  ASSERT_TRUE(within.ok()) << within.error;
+  EXPECT_TRUE(within.problems[0].warnings.empty());
+  EXPECT_EQ(within.report.find("MOMENT - EI"), std::string::npos);
+  for (size_t s = 1; s < 60; ++s)
+    EXPECT_NEAR(within.problems[0].stations[s].deflection,
+                plain.problems[0].stations[s].deflection, 1e-9);
 }
 
 TEST(Analyser, ThreadsGiveTheSameBytesAsOneAfterTheOther) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "results.h"
 
@@ -20,6 +22,20 @@ struct Wall {
     d.Add(model, 0, ninc, 0, v, e);
   }
   void Load(int station, double q) { model.Q[StationIndex(station)] += q; }
+  // Compression P along the whole wall, as one load record enters it.
+  void Axial(double P) {
+    StationValues v;
+    v.P = -P;
+    FillError e;
+    RecordDistributor().Add(model, 0, model.NINC, 0, v, e);
+  }
+  // Springs of k per unit length along the whole wall.
+  void Springs(double k) {
+    StationValues v;
+    v.S = k * model.HINC;
+    FillError e;
+    RecordDistributor().Add(model, 0, model.NINC, 0, v, e);
+  }
   void Restrain(int code, int station, double defl, double slope) {
     EXPECT_EQ(AddSpecifiedPoint(model, code, station, defl, slope, last),
               FillError::None);
@@ -126,6 +142,67 @@ TEST(BeamSolver, CountsExceedingAndOpenStations) {
   SolveResult second = solver.Solve(w.model, w.model.Q, w.model.S, 1e9, 1e-9, Y);
   EXPECT_EQ(second.exceed_count, 0);
   EXPECT_EQ(second.open_count, 0);
+}
+
+// Buckling loads (Timoshenko & Gere, Theory of Elastic Stability, 1961,
+// ch. 2): a pinned column pi^2 EI/L^2; a cantilever fixed at its foot a
+// quarter of it; both ends fixed four times it; a slope held at mid-height
+// leaves the pinned column's first mode free. A free end of a long beam on
+// springs k buckles at sqrt(k EI): the decaying solution of
+// EI y'''' + P y'' + k y = 0 with y'' = 0 and EI y''' + P y' = 0 at the end
+// exists when P/EI = sqrt(k/EI) (half the 2 sqrt(k EI) of an endless beam).
+TEST(BeamSolver, NegativePivotsTellTheAxialLoadLiesAboveTheBucklingLoad) {
+  const double EI = 5e4, L = 10.0, Pe = M_PI * M_PI * EI / (L * L);
+  struct Restraint {
+    int code, station;
+  };
+  struct Row {
+    const char* name;
+    std::vector<Restraint> restraints;
+    double k;  // springs per unit length
+    double critical;
+  };
+  // clang-format off
+  const Row rows[] = {
+      {"pinned ends",            {{1, 0}, {1, 100}},         0.0, Pe},
+      {"cantilever",             {{3, 100}},                 0.0, Pe / 4},
+      {"both ends fixed",        {{3, 0}, {3, 100}},         0.0, 4 * Pe},
+      {"pinned, slope at mid",   {{1, 0}, {2, 50}, {1, 100}}, 0.0, Pe},
+      {"springs, free ends",     {},                         1e4, std::sqrt(1e4 * EI)},
+      {"springs, fixed head",    {{2, 0}},                   1e4, std::sqrt(1e4 * EI)},
+  };
+  // clang-format on
+  for (const Row& row : rows) {
+    for (const double factor : {0.0, 0.5, 0.98, 1.02, 2.0}) {
+      SCOPED_TRACE(std::string(row.name) + " at " + std::to_string(factor));
+      Wall w(100, row.k > 0 ? 2 * L : L, EI);
+      if (row.k > 0) w.Springs(row.k);
+      w.Axial(factor * row.critical);
+      w.Load(50, 10.0);
+      for (const Restraint& r : row.restraints) w.Restrain(r.code, r.station, 0.0, 0.0);
+      const SolveResult r = w.Solve();
+      EXPECT_FALSE(r.singular);
+      EXPECT_EQ(r.negative_pivots > 0, factor > 1);
+    }
+  }
+}
+
+// Pinned column with a central load Q and compression P (Timoshenko & Gere,
+// Theory of Elastic Stability, 1961, art. 1.6): the largest deflection is
+// Q/(2 k P) (tan(kL/2) - kL/2), k = sqrt(P/EI); twice the beam's at P/Pe = 0.5.
+TEST(BeamSolver, AxialLoadAmplifiesTheDeflectionOfAPinnedColumn) {
+  const double EI = 5e4, L = 10.0, Q = 10.0, Pe = M_PI * M_PI * EI / (L * L);
+  const double P = 0.5 * Pe, k = std::sqrt(P / EI);
+  const double expected = Q / (2 * k * P) * (std::tan(k * L / 2) - k * L / 2);
+  Wall w(100, L, EI);
+  w.Axial(P);
+  w.Load(50, Q);
+  w.Restrain(1, 0, 0.0, 0.0);
+  w.Restrain(1, 100, 0.0, 0.0);
+  const SolveResult r = w.Solve();
+  EXPECT_EQ(r.negative_pivots, 0);
+  EXPECT_NEAR(w.y(50), expected, 0.005 * expected);
+  EXPECT_NEAR(w.y(50) / (Q * L * L * L / (48 * EI)), 2.0, 0.05);
 }
 
 TEST(BeamSolver, WallFreeToMoveIsSingular) {

@@ -58,6 +58,8 @@ int main(void) {
   CHECK(kestra_problem(a, 0, &info) == KESTRA_OK);
   CHECK(info.closed == 1 && info.iterations > 0 && info.unit_system == 2);
   CHECK(strcmp(info.length_unit, "M") == 0);
+  int unstable = -1;
+  CHECK(kestra_problem_unstable(a, 0, &unstable) == KESTRA_OK && unstable == 0);
   const kestra_station* rows = NULL;
   CHECK(kestra_stations(a, 0, &rows, &n) == KESTRA_OK);
   CHECK(n == info.station_count && n > 2 && rows[1].station == 1);
@@ -74,6 +76,19 @@ int main(void) {
   CHECK(kestra_problem(a, 5, &info) == KESTRA_MISUSE);
   CHECK(strcmp(kestra_errmsg(a), "no such problem") == 0);
   CHECK(kestra_text(a, KESTRA_REPORT, NULL, &n) == KESTRA_MISUSE);
+
+  /* A pinned column of 10 m under twice its Euler load, 9870 kN. */
+  const char* column =
+      "Column\n2 2 1 0 0 0 0 0 0 0\n100 0.1 1000 1E-9 0 1\n1 0 0 0\n1 100 0 0\n"
+      "0 100 1 50000\n2\n1 0 100 0 0 9870\n1 50 50 10 0 0\n0\n0\n";
+  CHECK(kestra_analyse(a, column, strlen(column), NULL) == KESTRA_OK);
+  CHECK(kestra_problem_unstable(a, 0, &unstable) == KESTRA_OK && unstable == 1);
+  CHECK(kestra_problem(a, 0, &info) == KESTRA_OK && info.warning_count == 1);
+  const char* warning = NULL;
+  CHECK(kestra_warning(a, 0, 0, &warning) == KESTRA_OK &&
+        strstr(warning, "AXIAL LOAD ABOVE BUCKLING LOAD") != NULL);
+  CHECK(kestra_problem_unstable(a, 1, &unstable) == KESTRA_MISUSE);
+  CHECK(kestra_problem_unstable(a, 0, NULL) == KESTRA_MISUSE);
 
   /* An error in the data: the report still comes back. */
   const char* bad = "T\n1 1 1 0 0 0 0 0 0 0\n10 12 x 0.0001 0 12\n";

@@ -23,5 +23,30 @@ TEST(MomentEi, StiffnessFollowsTheCurvature) {
   EXPECT_DOUBLE_EQ(EI[StationIndex(5)], 7.0);
 }
 
+// Beyond the last point the curve says nothing: its EI is held there and
+// the station counted, where the last segment extended gave 37.5 at phi = 3.
+TEST(MomentEi, MomentBeyondTheLastPointHoldsItsEi) {
+  const std::vector<MomentEiCurve> curves = {{5, 5, {{0, 100}, {50, 100}, {100, 50}}}};
+  struct Row {
+    double phi, ei;
+    int beyond;
+  };
+  // clang-format off
+  const Row rows[] = {
+      {1.0, 75.0, 0},
+      {2.0, 50.0, 0},  // at the last point
+      {3.0, 50.0, 1},
+      {40.0, 50.0, 1},
+  };
+  // clang-format on
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.phi);
+    StationArray Y{}, EI{};
+    Y[StationIndex(4)] = row.phi;  // Y(4) - 2 Y(5) + Y(6) = phi, h = 1
+    EXPECT_EQ(UpdateEI(curves, Y, 1.0, 10, EI), row.beyond);
+    EXPECT_DOUBLE_EQ(EI[StationIndex(5)], row.ei);
+  }
+}
+
 }  // namespace
 }  // namespace kestra

@@ -226,6 +226,10 @@ TEST_F(InputDialogs, ClearingTheSwitchClosesTheTableAndStoresOnLeaving) {
   TDlgConLoads dialog(host);
   dialog.FormActivate();
   dialog.show();
+  // The picture shows an axial load at the top; the note says where it goes.
+  EXPECT_TRUE(dialog.lblAxialNote()->isVisible());
+  EXPECT_TRUE(dialog.lblAxialNote()->text().contains(
+      QStringLiteral("at a single node it acts on no part of the wall")));
   EXPECT_TRUE(dialog.ChkConLoads()->isChecked());
   EXPECT_TRUE(dialog.btnConLoads()->isEnabled());
   EXPECT_FALSE(project.Modified());

@@ -29,6 +29,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dynlib.h"
 #include "main_rules.h"
@@ -732,6 +733,44 @@ TEST_F(MainForm, RunStopsAtTheFirstFailingCheckOrACancelledName) {
   ASSERT_EQ(recorded.messages.size(), 1u);
   EXPECT_EQ(recorded.messages[0].rfind("End Node, 500 in row 1", 0), 0u);
   EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("cantilever-sand.ks5o"))));
+}
+
+// An axial load at one node alone is asked about before the run; a wall
+// above its buckling load is told after it. The wall on springs (EI 50 000
+// kN-m2, k 10 000 kN/m2, free ends) buckles at sqrt(k EI) = 22 400 kN.
+TEST_F(MainForm, RunWarnsOfAxialLoadsAtOneNodeAndOfAnUnstableWall) {
+  TMainForm& f = Form();
+  f.OpenFileName(Example(QStringLiteral("wall-on-springs.ks5d")));
+  TGridTable& loads = f.Tables().BoundCond;
+  ASSERT_EQ(loads.RowCount(), 1);  // 100 kN at the top
+  loads.SetCellFloat(5, 0, 1000);
+  std::vector<std::string> asked;
+  Answer answer = Answer::kNo;
+  ScopedQuestionSink answers([&](QWidget*, const std::string& q) {
+    asked.push_back(q);
+    return answer;
+  });
+  recorded.messages.clear();
+  f.CompRunClick();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].rfind("Axial Load: 1000 kN in row 1 of Concentrated Loads\n", 0), 0u);
+  EXPECT_TRUE(recorded.messages.empty());
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("wall-on-springs.ks5o"))));
+
+  loads.SetCellFloat(5, 0, 0);
+  loads.SetRowCount(2);
+  loads.SetCellInteger(0, 1, 1);
+  loads.SetCellInteger(1, 1, 0);
+  loads.SetCellInteger(2, 1, 200);
+  loads.SetCellFloat(5, 1, 50000);
+  asked.clear();
+  f.CompRunClick();
+  EXPECT_TRUE(asked.empty());
+  ASSERT_EQ(recorded.messages.size(), 1u);
+  EXPECT_EQ(recorded.messages[0].rfind(
+                "The wall is unstable: the axial load lies above its buckling load.\n", 0),
+            0u)
+      << recorded.messages[0];
 }
 
 // A script stands in for the editor and records its arguments.

@@ -229,4 +229,18 @@ TEST(RunSummary, ReadsIterationsClosureAndLargestValues) {
             "5.000E-01 M; max |moment| 6.000E+01 KN-M at depth 5.000E-01 M");
 }
 
+TEST(RunSummary, AWallWithoutAStableStateIsMarked) {
+  const std::string report =
+      "     RESULTS -- ITERATION  2\n"
+      "     --------------------\n"
+      "\n"
+      "     ***** WALL UNSTABLE: AXIAL LOAD ABOVE BUCKLING LOAD *****\n"
+      "\n";
+  const kestra::RunSummary s = kestra::SummarizeReport(report);
+  ASSERT_EQ(s.problems.size(), 1u);
+  EXPECT_TRUE(s.problems[0].unstable);
+  EXPECT_NE(kestra::FormatSummaryLine("w.ks5d", s).find("iterations 2, closed, UNSTABLE;"),
+            std::string::npos);
+}
+
 }  // namespace

@@ -63,6 +63,9 @@ struct ProblemResults {
   int exceed_count = 0;     // stations beyond the allowable deflection
   int open_count = 0;       // stations not closed
   int unit_system = 0;      // 1 English, 2 SI, other: consistent units
+  // The wall lost its stability (the warnings say why, e.g. an axial load
+  // above the buckling load): the results are no state the wall can hold.
+  bool unstable = false;
   UnitNames units;
   std::vector<std::string> warnings;  // warning lines of the report, trimmed
   std::vector<StationRow> stations;   // stations 0 to NINC, as reported

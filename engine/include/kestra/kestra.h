@@ -26,7 +26,8 @@
 extern "C" {
 #endif
 
-#define KESTRA_API_VERSION 1
+/* 2: kestra_problem_unstable. */
+#define KESTRA_API_VERSION 2
 
 #if defined(KESTRA_API_BUILD)
 #define KESTRA_API __attribute__((visibility("default")))
@@ -159,6 +160,12 @@ KESTRA_API int kestra_py_curve_at(const kestra_analyser* analyser,
                                   kestra_py_curve* out);
 KESTRA_API int kestra_warning(const kestra_analyser* analyser, size_t problem,
                               size_t index, const char** text);
+/* 1 when the wall of a problem has no stable state (an axial load above its
+ * buckling load, or stiffness and springs that are not positive): its
+ * results are then no state the wall can hold, and a warning says why.
+ * A function of its own, so that kestra_problem_info keeps its size. */
+KESTRA_API int kestra_problem_unstable(const kestra_analyser* analyser,
+                                       size_t problem, int* unstable);
 
 /* One-off analysis without an analyser: the three texts, each allocated by
  * the library (pass NULL for a text not wanted) and freed with kestra_free.

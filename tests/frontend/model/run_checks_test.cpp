@@ -134,7 +134,7 @@ TEST(RunChecks, StiffnessRowsThatShareNoNodeWarn) {
       stiffness.SetCellInteger(2, r, c.rows[r].code);
       stiffness.SetCellFloat(3, r, 1e5);
     }
-    const std::vector<std::string> warnings = RunCheckWarnings(data);
+    const std::vector<std::string> warnings = RunWarnings(data);
     if (*c.warning == '\0') {
       EXPECT_TRUE(warnings.empty()) << warnings.front();
     } else {
@@ -153,9 +153,9 @@ TEST(RunChecks, WaterInUnitsFAndLWarns) {
   data.GeneratePYCurves = 1;
   data.WaterDepthBackfill = 1;
   data.Units = 2;
-  EXPECT_TRUE(RunCheckWarnings(data).empty()) << "SI weighs water in kN/m^3";
+  EXPECT_TRUE(RunWarnings(data).empty()) << "SI weighs water in kN/m^3";
   data.Units = 3;
-  EXPECT_EQ(RunCheckWarnings(data),
+  EXPECT_EQ(RunWarnings(data),
             std::vector<std::string>{
                 "Units F, L: the unit weight of water is taken as 0.036, "
                 "pounds per cubic inch,\n"
@@ -164,12 +164,77 @@ TEST(RunChecks, WaterInUnitsFAndLWarns) {
                 "lies above the tip of the wall, 12 L.\n"
                 "Please use English or SI units for a wall in water"});
   data.WaterDepthBackfill = 12;
-  EXPECT_TRUE(RunCheckWarnings(data).empty()) << "water below the tip";
+  EXPECT_TRUE(RunWarnings(data).empty()) << "water below the tip";
   data.WaterDepthBackfill = 1;
   data.GeneratePYCurves = 0;
   data.PressureDistribution = 1;
   data.UserPressure = true;
-  EXPECT_TRUE(RunCheckWarnings(data).empty()) << "no soil data, no water";
+  EXPECT_TRUE(RunWarnings(data).empty()) << "no soil data, no water";
+}
+
+// The analysis takes the axial force in the wall from the loads entered at
+// each node: one entered at a single node acts on no part of the wall.
+TEST(RunChecks, AxialLoadAtASingleNodeWarns) {
+  struct Load {
+    int code, from, to;
+    double lateral, axial;
+  };
+  struct Row {
+    const char* name;
+    std::vector<Load> loads;
+    bool warns;
+  };
+  // clang-format off
+  const Row rows[] = {
+      {"at the top alone",           {{1, 0, 0, 0, 500}},                    true},
+      {"along the wall",             {{1, 0, 40, 0, 500}},                   false},
+      {"lateral load at the top",    {{1, 0, 0, 10, 0}, {1, 0, 40, 0, 500}}, false},
+      {"interpolated down the wall", {{2, 0, 0, 0, 500}, {1, 0, 40, 0, 800}}, false},
+      {"a chain ending where it began", {{2, 20, 0, 0, 500}, {1, 0, 20, 0, 500}}, true},
+      {"second row at one node",     {{1, 0, 40, 0, 500}, {1, 30, 30, 0, 90}}, true},
+  };
+  // clang-format on
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    InputTables tables;
+    TProgramData data(tables);
+    data.IncrementCount = 40;
+    data.Units = 2;
+    data.WidthActive = 1;
+    data.WidthPY = 1;
+    data.ApplyConcentratedLoads = true;
+    TGridTable& t = tables.BoundCond;
+    t.SetRowCount(static_cast<int>(row.loads.size()));
+    for (int r = 0; r < t.RowCount(); ++r) {
+      const Load& l = row.loads[r];
+      t.SetCellInteger(0, r, l.code);
+      t.SetCellInteger(1, r, l.from);
+      t.SetCellInteger(2, r, l.to);
+      t.SetCellFloat(3, r, l.lateral);
+      t.SetCellFloat(5, r, l.axial);
+    }
+    EXPECT_FALSE(ValidateInputMessage(data).has_value()) << "the run goes on";
+    const std::vector<std::string> warnings = RunWarnings(data);
+    EXPECT_EQ(warnings.size(), row.warns ? 1u : 0u);
+    data.ApplyConcentratedLoads = false;
+    EXPECT_TRUE(RunWarnings(data).empty()) << "loads not applied";
+  }
+
+  InputTables tables;
+  TProgramData data(tables);
+  data.IncrementCount = 40;
+  data.Units = 2;
+  data.ApplyConcentratedLoads = true;
+  tables.BoundCond.SetRowCount(1);
+  tables.BoundCond.SetCellInteger(2, 0, 0);
+  tables.BoundCond.SetCellFloat(5, 0, 500);
+  EXPECT_EQ(RunWarnings(data),
+            std::vector<std::string>(
+                {"Axial Load: 500 kN in row 1 of Concentrated Loads\n"
+                 "acts at node 0 alone. The analysis takes the axial force in the "
+                 "wall\nfrom the loads entered at each node: enter it on every node "
+                 "it acts on\n(From Node at the top, To Node where it is carried "
+                 "off).\nPlease check Concentrated Loads Table"}));
 }
 
 }  // namespace

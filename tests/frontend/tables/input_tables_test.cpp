@@ -202,6 +202,11 @@ TEST_F(InputTablesTest, HelpTexts) {
             std::string::npos);
   EXPECT_TRUE(tables.TiebackTable1.Comments().empty());
   EXPECT_FALSE(tables.DistLoad.HelpPicture().empty());
+  // A load entered at the top alone acts on no part of the wall.
+  EXPECT_NE(tables.BoundCond.Comments().find(
+                "(including the specified START and END nodes).\rAn axial load acts "
+                "only at the nodes it is entered on"),
+            std::string::npos);
 }
 
 TEST_F(InputTablesTest, ModifiedReachesSubTables) {
