@@ -240,15 +240,17 @@ TEST(RoundOff, OnePartInABillionChangesNoPrintedDigit) {
 // each halving of the increment cuts the change of the largest deflection
 // and moment by four. A ratio below 3 is first order somewhere.
 
-// The largest magnitude of a column at the stations the three meshes share
-// (every f-th of the mesh refined f times). Over all stations the peak's
-// place between stations would count as a change of no fixed order.
-double LargestAtSharedStations(const ProblemResults& p, double StationRow::*f,
-                               int every) {
-  double m = 0;
-  for (size_t i = 0; i < p.stations.size(); i += every)
-    m = std::max(m, std::fabs(p.stations[i].*f));
-  return m;
+// The largest magnitude of a column, at the station (one the three meshes
+// share) where the finest mesh has it. Over all stations the peak's place
+// between stations would count as a change of no fixed order, and so would
+// a peak that moves between two stations of almost equal values.
+size_t LargestSharedStation(const ProblemResults& finest, double StationRow::*f,
+                            int every) {
+  size_t k = 0;
+  for (size_t i = 0; i < finest.stations.size(); i += every)
+    if (std::fabs(finest.stations[i].*f) > std::fabs(finest.stations[k].*f))
+      k = i;
+  return k / every;
 }
 
 Outcome MeshOrder(const Project& project, Inputs& inputs) {
@@ -265,32 +267,44 @@ Outcome MeshOrder(const Project& project, Inputs& inputs) {
       return Outcome::Skipped(Flags(a.problems.front()));
     results[m] = a.problems.front();
   }
+  // The rounding of the finest solution: on soft springs and 400 stations
+  // the band solution loses digits (as h^-4). Measured as what a change of
+  // EI by 1e-12, itself invisible, does to it.
+  Wall nudged = Refined(coarse, 4);
+  for (StiffnessRow& r : nudged.stiffness) r.EI *= 1 + 1e-12;
+  const Analysis rounding = Analyse(InputText(nudged, Units::SI));
+  if (!rounding.error.empty()) return Outcome::Skipped(rounding.error);
   struct Quantity {
     const char* name;
     double StationRow::*field;
     const char* unit;
+    double negligible;  // as in the comparisons: 0.1 micrometre, 1 N m
   };
   for (const Quantity& q :
-       {Quantity{"deflection", &StationRow::deflection, "m"},
-        Quantity{"moment", &StationRow::moment, "kN m"}}) {
+       {Quantity{"deflection", &StationRow::deflection, "m", 1e-7},
+        Quantity{"moment", &StationRow::moment, "kN m", 1e-3}}) {
+    const size_t s = LargestSharedStation(results[2], q.field, 4);
     double peak[3];
     for (int m = 0; m < 3; ++m)
-      peak[m] = LargestAtSharedStations(results[m], q.field, factors[m]);
+      peak[m] = std::fabs(results[m].stations[s * factors[m]].*q.field);
+    const double noise = std::fabs(
+        std::fabs(rounding.problems.front().stations[s * 4].*q.field) -
+        peak[2]);
     const double e1 = std::fabs(peak[0] - peak[1]);
     const double e2 = std::fabs(peak[1] - peak[2]);
-    // Changes below 1e-5 of the value lie far below the printed digits (and
-    // near the rounding of a second difference on 400 stations): their
-    // ratio means nothing.
-    if (e1 <= 1e-5 * peak[2]) continue;
-    if (!(e2 <= e1 / 3))
+    // Changes below 1e-5 of the value lie far below the printed digits, and
+    // changes near the rounding mean nothing.
+    if (e1 <= std::max({1e-5 * peak[2], q.negligible, 10 * noise})) continue;
+    if (!(e2 <= e1 / 3 + 2 * noise))
       return Outcome::Broken(
-          std::string("largest ") + q.name + " " + Fmt("%.6g", peak[0]) + ", " +
-          Fmt("%.6g", peak[1]) + ", " + Fmt("%.6g", peak[2]) + " " + q.unit +
-          " on " + std::to_string(coarse.NINC) + ", " +
-          std::to_string(2 * coarse.NINC) + ", " +
-          std::to_string(4 * coarse.NINC) + " increments: changes " +
+          std::string("largest ") + q.name + " (station " + std::to_string(s) +
+          ") " + Fmt("%.6g", peak[0]) + ", " + Fmt("%.6g", peak[1]) + ", " +
+          Fmt("%.6g", peak[2]) + " " + q.unit + " on " +
+          std::to_string(coarse.NINC) + ", " + std::to_string(2 * coarse.NINC) +
+          ", " + std::to_string(4 * coarse.NINC) + " increments: changes " +
           Fmt("%.3g", e1) + " then " + Fmt("%.3g", e2) + ", ratio " +
-          Fmt("%.2f", e1 / e2) + " (second order: 4)");
+          Fmt("%.2f", e1 / e2) + " (second order: 4; rounding " +
+          Fmt("%.2g", noise) + ")");
   }
   return {};
 }

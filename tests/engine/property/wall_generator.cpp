@@ -283,12 +283,11 @@ Wall GenerateLinearWall(uint64_t seed, const LinearOptions& o) {
   const double k = Typed(r.LogUniform(2e3, 2e5));
   const int bed_from = r.Chance(0.4) ? 0 : r.Int(N / 5, 3 * N / 5);
   w.springs.push_back({bed_from, N, 1, Typed(k * h), 0.0});
-  if (r.Chance(0.2)) {
-    // A distributed rotational restraint, per station; for refined walls
-    // over the whole wall (where its density steps, the printed moment
-    // converges at first order only).
-    const int a = o.coarse ? 0 : r.Int(0, N / 2),
-              b = o.coarse ? N : r.Int(a + 1, N);
+  // A distributed rotational restraint, per station; not on walls to be
+  // refined: the half value at the end of its range acts as a couple of
+  // the size of the increment, and the scheme turns first order there.
+  if (r.Chance(0.2) && !o.coarse) {
+    const int a = r.Int(0, N / 2), b = r.Int(a + 1, N);
     w.springs.push_back(
         {a, b, 1, 0.0, Typed(r.Uniform(0.05, 1) * EI0 / L * h)});
   }

@@ -34,8 +34,9 @@ struct LinearOptions {
   double ei_curves = 0.2;       // of moment-EI curves (then nonlinear)
   bool couples =
       true;  // torques, rotational springs and slopes at single stations
-  // 20 to 100 increments, to be refined four times; EI without steps (at a
-  // step the scheme is first order, whatever the mesh).
+  // 20 to 100 increments, to be refined four times; no steps of EI and no
+  // rotational springs (there the scheme is first order, whatever the
+  // mesh).
   bool coarse = false;
 };
 
