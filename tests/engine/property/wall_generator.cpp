@@ -280,7 +280,11 @@ Wall GenerateLinearWall(uint64_t seed, const LinearOptions& o) {
 
   // Springs: a bed over the whole wall or its lower part (the wall always
   // rests on something), per station k h.
-  const double k = Typed(r.LogUniform(2e3, 2e5));
+  double k = Typed(r.LogUniform(2e3, 2e5));
+  // Refined walls resolve their characteristic length 1/lambda, lambda =
+  // (k/(4 EI))^(1/4), with five stations of the coarsest mesh at least, so
+  // that the error's leading term governs already there.
+  if (o.coarse) k = std::min(k, Typed(4 * 0.5 * EI0 * std::pow(0.2 / h, 4)));
   const int bed_from = r.Chance(0.4) ? 0 : r.Int(N / 5, 3 * N / 5);
   w.springs.push_back({bed_from, N, 1, Typed(k * h), 0.0});
   // A distributed rotational restraint, per station; not on walls to be
