@@ -1,0 +1,686 @@
+// Relations that every correct analysis satisfies, checked on generated
+// walls (wall_generator.h). Each TEST is one relation over all walls; a
+// wall that breaks it is written out as an input data file and named by
+// its seed. Walls that do not close, leave their p-y curves or exceed the
+// allowable deflection lie outside the model and are not compared.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "property_support.h"
+#include "wall_generator.h"
+
+namespace kestra::property {
+namespace {
+
+// The report prints three digits; a change that moves a value by at most
+// one unit in its last digit is invisible to the reader. Values below 1e-5
+// of the column's largest are never read and carry the solver's closure.
+constexpr Tolerance kPrintedDigits{1.0, 0.0, 1e-5};
+
+// A newton (or newton-metre, in kN): below anything an engineer reads; an
+// unloaded wall's sums are rounding.
+constexpr double kNewton = 1e-3;
+
+// ---------------------------------------------------------------------------
+// What the records put at each station: concentrated values (a record at one
+// station) apart from distributed ones, whose range ends take half values.
+
+struct StationActions {
+  std::vector<double> Q_point, Q_range, S_point, S_range, T, R, P;
+  std::vector<int> restraint;  // code of a specified value at the station
+
+  explicit StationActions(int N)
+      : Q_point(N + 3),
+        Q_range(N + 3),
+        S_point(N + 3),
+        S_range(N + 3),
+        T(N + 3),
+        R(N + 3),
+        P(N + 3),
+        restraint(N + 3) {}
+};
+
+template <class Row, class Get>
+void Spread(const std::vector<Row>& rows, Get get, std::vector<double>& point,
+            std::vector<double>& range) {
+  int kprev = 0, l0 = 0;
+  double u = 0;
+  auto add = [&](int a, int b, double ua, double wb, bool single) {
+    if (a == b) {
+      (single ? point : range)[a] += ua;
+      return;
+    }
+    for (int j = a; j <= b; ++j) {
+      double x = ua + (wb - ua) * (j - a) / (b - a);
+      if (j == a || j == b) x *= 0.5;
+      range[j] += x;
+    }
+  };
+  for (const Row& row : rows) {
+    const int kont = row.code - 1;
+    const int k = 2 * kprev + kont + 1;
+    const double v = get(row);
+    if (k == 1) {
+      add(row.from, row.to, v, v, true);
+    } else if (k == 2) {
+      l0 = row.from;
+      u = v;
+    } else {
+      add(l0, row.to, u, v, false);
+      if (k == 4) {
+        l0 = row.to;
+        u = v;
+      }
+    }
+    kprev = kont;
+  }
+}
+
+StationActions ActionsOf(const Wall& w) {
+  StationActions a(w.NINC);
+  Spread(
+      w.loads, [](const LoadRow& r) { return r.Q; }, a.Q_point, a.Q_range);
+  Spread(
+      w.loads, [](const LoadRow& r) { return r.T; }, a.T, a.T);
+  Spread(
+      w.loads, [](const LoadRow& r) { return r.P; }, a.P, a.P);
+  Spread(
+      w.springs, [](const SpringRow& r) { return r.S; }, a.S_point, a.S_range);
+  Spread(
+      w.springs, [](const SpringRow& r) { return r.R; }, a.R, a.R);
+  for (const Restraint& r : w.restraints) a.restraint[r.station] = r.code;
+  return a;
+}
+
+bool HasSlopeAt(const StationActions& a, int s) {
+  return a.restraint[s] == 2 || a.restraint[s] == 3;
+}
+
+double TiebackForceAt(const ProblemResults& p, int station) {
+  double f = 0;
+  for (const TiebackRow& t : p.tiebacks)
+    if (t.station == station) f += t.horizontal_force;
+  return f;
+}
+
+double LargestOf(const ProblemResults& p, double StationRow::*field) {
+  double m = 0;
+  for (const StationRow& s : p.stations) m = std::max(m, std::fabs(s.*field));
+  return m;
+}
+
+std::string Fmt(const char* format, double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, format, v);
+  return buf;
+}
+
+uint64_t Fnv1a(const std::string& s) {
+  uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
+
+const char* UnitsTag(Units u) {
+  return u == Units::English ? "english" : u == Units::SI ? "si" : "consistent";
+}
+
+std::string StageTag(const Project& p, size_t i) {
+  return p.stages.size() > 1 ? "stage " + std::to_string(i + 1) + ": " : "";
+}
+
+// Where two runs of one wall put a p-y curve or a tieback on different
+// stations: a hint for the reader of a failure.
+std::string StationsDiffer(const Analysis& a, const std::string& na,
+                           const Analysis& b, const std::string& nb) {
+  for (size_t k = 0; k < a.problems.size() && k < b.problems.size(); ++k) {
+    const ProblemResults& pa = a.problems[k];
+    const ProblemResults& pb = b.problems[k];
+    const std::string of =
+        a.problems.size() > 1 ? " of problem " + std::to_string(k + 1) : "";
+    for (size_t i = 0; i < pa.tiebacks.size() && i < pb.tiebacks.size(); ++i)
+      if (pa.tiebacks[i].station != pb.tiebacks[i].station)
+        return "; tieback " + std::to_string(i + 1) + of + " at station " +
+               std::to_string(pa.tiebacks[i].station) + " in " + na + ", " +
+               std::to_string(pb.tiebacks[i].station) + " in " + nb;
+    for (size_t i = 0; i < pa.py_curves.size() && i < pb.py_curves.size(); ++i)
+      if (pa.py_curves[i].station != pb.py_curves[i].station)
+        return "; p-y curve " + std::to_string(i + 1) + of + " at station " +
+               std::to_string(pa.py_curves[i].station) + " in " + na + ", " +
+               std::to_string(pb.py_curves[i].station) + " in " + nb;
+  }
+  return {};
+}
+
+// The pile's parameters read back from its wall.
+HetenyiWall HetenyiOf(const Wall& w) {
+  HetenyiWall h;
+  h.wall = w;
+  h.EI = w.stiffness.front().EI;
+  h.k = w.springs.front().S / w.HINC;
+  h.lambda = std::pow(h.k / (4 * h.EI), 0.25);
+  const LoadRow& load = w.loads.front();
+  h.head = load.T != 0            ? HeadCase::FreeHeadMoment
+           : w.restraints.empty() ? HeadCase::FreeHeadLoad
+                                  : HeadCase::FixedHeadLoad;
+  h.load = load.T != 0 ? load.T : load.Q;
+  return h;
+}
+
+// ---------------------------------------------------------------------------
+// Units
+
+// The same wall written in two unit systems.
+Outcome SameInTwoSystems(const Project& p, Inputs& inputs, Units ua, Units ub,
+                         const Tolerance& tol) {
+  const std::string ta = InputText(p, ua), tb = InputText(p, ub);
+  inputs = {{UnitsTag(ua), ta}, {UnitsTag(ub), tb}};
+  const Analysis a = Analyse(ta), b = Analyse(tb);
+  Outcome o = CompareAnalyses(a, ua, b, ub, tol);
+  if (o.kind == Outcome::kBroken)
+    o.message += StationsDiffer(a, UnitsTag(ua), b, UnitsTag(ub));
+  return o;
+}
+
+// English and the consistent system written as pounds and inches share
+// every constant of the engine (water 0.036 lbs/in3, the curve offset
+// 0.1); only the inputs that English takes in feet differ. So the results
+// must agree to the printed digits.
+TEST(Units, EnglishAndConsistentUnitsGiveTheSameResults) {
+  CheckRelation({"units-english-consistent", GenerateWall,
+                 [](const Project& p, Inputs& in) {
+                   return SameInTwoSystems(p, in, Units::English,
+                                           Units::Consistent, kPrintedDigits);
+                 }});
+}
+
+// Between English and SI three constants of the engine differ by unit
+// system: water weighs 0.036 lbs/in3 (9.77 kN/m3, 0.4 % below 9.81); the
+// generated pressure table is rounded to three digits, at other depths in
+// each system (up to 0.5 % of a pressure, and up to half an inch of depth);
+// the trapezoid's total is summed over a nominal spacing of 1 in or 0.05 m
+// (up to 0.5 %). Together they move loads by up to about 1.5 %; results may
+// differ by 2 % of the column's largest value, not more. Whether a
+// deflection just passes a curve's last point may then differ too.
+constexpr Tolerance kUnitSystems{1.0, 0.0, 0.02, true};
+
+TEST(Units, EnglishAndSIGiveTheSameResults) {
+  CheckRelation(
+      {"units-english-si", GenerateWall, [](const Project& p, Inputs& in) {
+         return SameInTwoSystems(p, in, Units::SI, Units::English,
+                                 kUnitSystems);
+       }});
+}
+
+// ---------------------------------------------------------------------------
+// Round-off: a depth typed as 6 or as 5.999999994 is the same depth.
+
+TEST(RoundOff, OnePartInABillionChangesNoPrintedDigit) {
+  CheckRelation({"round-off", GenerateWall, [](const Project& p, Inputs& in) {
+                   // The changed wall follows from the wall's own numbers, so
+                   // that a smaller wall is changed the same way.
+                   const std::string a = InputText(p, Units::SI);
+                   const std::string b =
+                       InputText(Perturbed(p, Fnv1a(a)), Units::SI);
+                   in = {{"as-typed", a}, {"changed", b}};
+                   const Analysis ra = Analyse(a), rb = Analyse(b);
+                   Outcome o = CompareAnalyses(ra, Units::SI, rb, Units::SI,
+                                               kPrintedDigits);
+                   if (o.kind == Outcome::kBroken)
+                     o.message += StationsDiffer(ra, "one", rb, "the other");
+                   return o;
+                 }});
+}
+
+// ---------------------------------------------------------------------------
+// Mesh: the difference scheme is second order, so on a smooth linear wall
+// each halving of the increment cuts the change of the largest deflection
+// and moment by four. A ratio below 3 is first order somewhere.
+
+// The largest magnitude of a column, at the station (one the three meshes
+// share) where the finest mesh has it. Over all stations the peak's place
+// between stations would count as a change of no fixed order, and so would
+// a peak that moves between two stations of almost equal values.
+size_t LargestSharedStation(const ProblemResults& finest, double StationRow::*f,
+                            int every) {
+  size_t k = 0;
+  for (size_t i = 0; i < finest.stations.size(); i += every)
+    if (std::fabs(finest.stations[i].*f) > std::fabs(finest.stations[k].*f))
+      k = i;
+  return k / every;
+}
+
+Outcome MeshOrder(const Project& project, Inputs& inputs) {
+  const Wall& coarse = project.stages.front();
+  const int factors[] = {1, 2, 4};
+  ProblemResults results[3];
+  for (int m = 0; m < 3; ++m) {
+    const Wall w = Refined(coarse, factors[m]);
+    const std::string text = InputText(w, Units::SI);
+    inputs.push_back({"ninc-" + std::to_string(w.NINC), text});
+    const Analysis a = Analyse(text);
+    if (!a.error.empty()) return Outcome::Skipped(a.error);
+    if (!Comparable(a.problems.front()))
+      return Outcome::Skipped(Flags(a.problems.front()));
+    results[m] = a.problems.front();
+  }
+  // The rounding of the finest solution: on soft springs and 400 stations
+  // the band solution loses digits (as h^-4). Measured as what a change of
+  // EI by 1e-12, itself invisible, does to it.
+  Wall nudged = Refined(coarse, 4);
+  for (StiffnessRow& r : nudged.stiffness) r.EI *= 1 + 1e-12;
+  const Analysis rounding = Analyse(InputText(nudged, Units::SI));
+  if (!rounding.error.empty()) return Outcome::Skipped(rounding.error);
+  struct Quantity {
+    const char* name;
+    double StationRow::*field;
+    const char* unit;
+    double negligible;  // as in the comparisons: 0.1 micrometre, 1 N m
+  };
+  for (const Quantity& q :
+       {Quantity{"deflection", &StationRow::deflection, "m", 1e-7},
+        Quantity{"moment", &StationRow::moment, "kN m", 1e-3}}) {
+    const size_t s = LargestSharedStation(results[2], q.field, 4);
+    double peak[3];
+    for (int m = 0; m < 3; ++m)
+      peak[m] = std::fabs(results[m].stations[s * factors[m]].*q.field);
+    const double noise = std::fabs(
+        std::fabs(rounding.problems.front().stations[s * 4].*q.field) -
+        peak[2]);
+    const double e1 = std::fabs(peak[0] - peak[1]);
+    const double e2 = std::fabs(peak[1] - peak[2]);
+    // Changes below 1e-5 of the value lie far below the printed digits, and
+    // changes near the rounding mean nothing.
+    if (e1 <= std::max({1e-5 * peak[2], q.negligible, 10 * noise})) continue;
+    if (!(e2 <= e1 / 3 + 2 * noise))
+      return Outcome::Broken(
+          std::string("largest ") + q.name + " (station " + std::to_string(s) +
+          ") " + Fmt("%.6g", peak[0]) + ", " + Fmt("%.6g", peak[1]) + ", " +
+          Fmt("%.6g", peak[2]) + " " + q.unit + " on " +
+          std::to_string(coarse.NINC) + ", " + std::to_string(2 * coarse.NINC) +
+          ", " + std::to_string(4 * coarse.NINC) + " increments: changes " +
+          Fmt("%.3g", e1) + " then " + Fmt("%.3g", e2) + ", ratio " +
+          Fmt("%.2f", e1 / e2) + " (second order: 4; rounding " +
+          Fmt("%.2g", noise) + ")");
+  }
+  return {};
+}
+
+Project MeshWall(uint64_t seed, double pressure_table) {
+  LinearOptions o;
+  o.pressure_table = pressure_table;
+  o.ei_curves = 0;
+  o.couples = false;  // a concentrated couple makes the moment jump
+  o.coarse = true;
+  Wall w = GenerateLinearWall(seed, o);
+  w.YALLOW = 1e3;  // the check is not part of the linear model
+  return {{w}};
+}
+
+TEST(Mesh, LinearWallsConvergeAtSecondOrder) {
+  CheckRelation(
+      {"mesh", [](uint64_t seed) { return MeshWall(seed, 0); }, MeshOrder});
+}
+
+// The same with a user's pressure table: the loads per station must
+// represent the pressure to second order too, at the table's ends as
+// well.
+TEST(Mesh, PressureLoadsConvergeAtSecondOrder) {
+  CheckRelation({"mesh-pressure",
+                 [](uint64_t seed) { return MeshWall(seed, 1); }, MeshOrder});
+}
+
+// ---------------------------------------------------------------------------
+// Equilibrium: the net reaction per station is everything that acts there
+// (loads, pressure, soil, springs, tiebacks, the force of a restraint), so
+// the wall as a whole is in equilibrium: the net reactions add up to zero,
+// and their moment about the tip, with the couples that act inside the
+// wall (torques, rotational springs), equals M(tip) - M(head), the couples
+// at the ends. The lumped system balances exactly; 1e-3 of the largest
+// force leaves room for end values from a smoother formula but not for a
+// halved end moment or a couple counted twice (nor for a newton). An interior
+// slope restraint's couple is an unknown printed nowhere: the moment is not
+// checked there.
+
+Outcome CheckEquilibrium(const Wall& w, const ProblemResults& p) {
+  if (!Comparable(p)) return Outcome::Skipped(Flags(p));
+  const int N = w.NINC;
+  const StationActions a = ActionsOf(w);
+  const auto& st = p.stations;
+  double largest = 0, force = 0, moment = 0;
+  for (int i = 0; i <= N; ++i) {
+    largest = std::max(
+        {largest, std::fabs(st[i].net_reaction), std::fabs(st[i].shear)});
+    force += st[i].net_reaction;
+    moment += st[i].net_reaction * (st[N].depth - st[i].depth);
+  }
+  if (!(std::fabs(force) <= std::max(1e-3 * largest, kNewton)))
+    return Outcome::Broken("net reactions add up to " + Fmt("%.4g", force) +
+                           " kN; largest force " + Fmt("%.4g", largest) +
+                           " kN");
+  bool interior_slope = false;
+  for (int i = 1; i < N; ++i) {
+    moment += a.T[i] + a.R[i] * st[i].slope;
+    interior_slope = interior_slope || HasSlopeAt(a, i);
+  }
+  if (interior_slope) return {};
+  const double ends = st[N].moment - st[0].moment;
+  const double L = st[N].depth;
+  if (!(std::fabs(moment - ends) <= std::max(1e-3 * largest * L, kNewton)))
+    return Outcome::Broken(
+        "moment about the tip of the net reactions and inner couples " +
+        Fmt("%.5g", moment) + " kN m, M(tip) - M(head) " + Fmt("%.5g", ends) +
+        " kN m; largest force times length " + Fmt("%.4g", largest * L) +
+        " kN m");
+  return {};
+}
+
+Outcome CheckEquilibriumOfAll(const Project& p, Inputs& inputs) {
+  const std::string text = InputText(p, Units::SI);
+  inputs = {{"si", text}};
+  const Analysis a = Analyse(text);
+  Outcome outcome = Outcome::Skipped(a.error.empty() ? "no results" : a.error);
+  for (size_t i = 0; i < a.problems.size() && i < p.stages.size(); ++i) {
+    const Outcome o = CheckEquilibrium(p.stages[i], a.problems[i]);
+    if (o.kind == Outcome::kBroken)
+      return Outcome::Broken(StageTag(p, i) + o.message);
+    if (o.kind == Outcome::kCompared) outcome = o;
+  }
+  return outcome;
+}
+
+TEST(Equilibrium, ForcesAndMomentsClose) {
+  CheckRelation({"equilibrium", GenerateWall, CheckEquilibriumOfAll});
+}
+
+// ---------------------------------------------------------------------------
+// Ends. The moment just inside an end is the couple applied there: a
+// torque T and a rotational spring's R theta; +C at the head, -C at the tip
+// (the scheme's M' = V, V' = net load), to 1e-3 of the largest moment. A
+// free end (no couple, no slope restraint) thus prints zero. Just inside an
+// end the shear is the concentrated force applied at the end (a load, a
+// strut, a tieback): +F at the head, -F at the tip. A printed end shear may
+// also take in the load on the end's half increment (the net reaction at
+// the end less the concentrated force), and 2e-3 of the largest shear for
+// its digits. With an axial load at the end the scheme's shear is not the
+// transverse force; the shear is not checked there.
+
+enum class EndKind { kFree, kCouple };
+
+struct EndVerdict {
+  bool checked = false;
+  std::string broken;
+};
+
+EndVerdict CheckEnd(const Wall& w, const ProblemResults& p, bool head,
+                    EndKind kind) {
+  const int N = w.NINC;
+  const StationActions a = ActionsOf(w);
+  const int s = head ? 0 : N, inner = head ? 1 : N - 1;
+  const double sign = head ? 1.0 : -1.0;
+  const StationRow& r = p.stations[s];
+  const char* where = head ? "head" : "tip";
+  EndVerdict v;
+  if (HasSlopeAt(a, s)) return v;
+  const double couple = a.T[s] + a.R[s] * r.slope;
+  if ((kind == EndKind::kCouple) != (couple != 0)) return v;
+  v.checked = true;
+  const double largest_M =
+      std::max(LargestOf(p, &StationRow::moment), std::fabs(a.T[s]));
+  if (!(std::fabs(r.moment - sign * couple) <=
+        std::max(1e-3 * largest_M, kNewton))) {
+    v.broken = std::string("moment at the ") + where + " " +
+               Fmt("%.5g", r.moment) + " kN m, applied couple " +
+               Fmt("%.5g", sign * couple) + " kN m";
+    if (couple != 0)
+      v.broken += " (torque " + Fmt("%.4g", a.T[s]) +
+                  " kN m, rotational spring " + Fmt("%.4g", a.R[s]) +
+                  " kN m/rad)";
+    if (a.P[s] != 0)
+      v.broken += ", axial load " + Fmt("%.4g", a.P[s]) + " kN at the end";
+    return v;
+  }
+  // The shear needs nothing but forces on and beside the end.
+  if (kind == EndKind::kCouple || a.P[s] != 0 || a.restraint[s] != 0 ||
+      a.restraint[inner] != 0 || a.T[inner] != 0 || a.R[inner] != 0)
+    return v;
+  const double point =
+      a.Q_point[s] - a.S_point[s] * r.deflection + TiebackForceAt(p, s);
+  const double half_increment = std::fabs(r.net_reaction - point);
+  const double allowed =
+      half_increment +
+      std::max(2e-3 * LargestOf(p, &StationRow::shear), kNewton);
+  if (!(std::fabs(r.shear - sign * point) <= allowed))
+    v.broken = std::string("shear at the ") + where + " " +
+               Fmt("%.5g", r.shear) + " kN, concentrated force there " +
+               Fmt("%.5g", sign * point) + " kN, allowed " +
+               Fmt("%.3g", allowed) + " (load on the half increment " +
+               Fmt("%.3g", half_increment) + ")";
+  return v;
+}
+
+Outcome CheckEnds(const Project& project, Inputs& inputs, EndKind kind) {
+  const std::string text = InputText(project, Units::SI);
+  inputs = {{"si", text}};
+  const Analysis a = Analyse(text);
+  if (!a.error.empty()) return Outcome::Skipped(a.error);
+  bool any = false;
+  for (size_t i = 0; i < a.problems.size() && i < project.stages.size(); ++i) {
+    const ProblemResults& p = a.problems[i];
+    if (!Comparable(p)) continue;
+    for (bool head : {true, false}) {
+      const EndVerdict v = CheckEnd(project.stages[i], p, head, kind);
+      if (!v.broken.empty())
+        return Outcome::Broken(StageTag(project, i) + v.broken);
+      any = any || v.checked;
+    }
+  }
+  return any ? Outcome{} : Outcome::Skipped("no such end");
+}
+
+TEST(Ends, FreeEndsPrintZeroMomentAndTheAppliedShear) {
+  CheckRelation({"free-ends", GenerateWall, [](const Project& p, Inputs& in) {
+                   return CheckEnds(p, in, EndKind::kFree);
+                 }});
+}
+
+TEST(Ends, ACoupleAtAnEndPrintsThere) {
+  CheckRelation({"end-couples", GenerateWall, [](const Project& p, Inputs& in) {
+                   return CheckEnds(p, in, EndKind::kCouple);
+                 }});
+}
+
+// A long pile on uniform springs against Hetenyi's closed forms for the
+// semi-infinite beam on an elastic foundation (Hetenyi, Beams on Elastic
+// Foundation, 1946): head load P with the head fixed against rotation,
+// y0 = P lambda/k, M0 = -P/(2 lambda); head load P with the head free,
+// y0 = 2 P lambda/k, M0 = 0; head moment M with the head free,
+// y0 = 2 M lambda^2/k, M0 = M (M as the scheme counts it: the moment
+// just below the head). The shear at the head is the load (the
+// spring's half increment aside). Within 1 %: lambda h of 0.1 at most
+// keeps the mesh error below 0.5 %, lambda L of 7.5 the far end's e^-7.5.
+Outcome MatchesHetenyi(const HetenyiWall& h, Inputs& inputs) {
+  const std::string text = InputText(h.wall, Units::SI);
+  inputs = {{"si", text}};
+  const Analysis a = Analyse(text);
+  if (!a.error.empty()) return Outcome::Skipped(a.error);
+  if (!Comparable(a.problems.front()))
+    return Outcome::Skipped(Flags(a.problems.front()));
+  const StationRow& head = a.problems.front().stations.front();
+  const double P = h.load, l = h.lambda, k = h.k;
+  double y0 = 0, M0 = 0, V0 = 0, scaleM = 0, scaleV = std::fabs(P);
+  const char* name = "";
+  switch (h.head) {
+    case HeadCase::FixedHeadLoad:
+      name = "fixed head, load";
+      y0 = P * l / k, M0 = -P / (2 * l), V0 = P, scaleM = std::fabs(M0);
+      break;
+    case HeadCase::FreeHeadLoad:
+      name = "free head, load";
+      y0 = 2 * P * l / k, M0 = 0, V0 = P, scaleM = std::fabs(P) / l;
+      break;
+    case HeadCase::FreeHeadMoment:
+      name = "free head, moment";
+      y0 = 2 * P * l * l / k, M0 = P, V0 = 0, scaleM = std::fabs(P);
+      scaleV = std::fabs(P) * l;
+      break;
+  }
+  const double half_increment = std::fabs(head.net_reaction - V0);
+  std::string d;
+  if (!(std::fabs(head.deflection - y0) <= 0.01 * std::fabs(y0)))
+    d = "deflection " + Fmt("%.5g", head.deflection) + " m, Hetenyi " +
+        Fmt("%.5g", y0);
+  else if (!(std::fabs(head.moment - M0) <= 0.01 * scaleM))
+    d = "moment " + Fmt("%.5g", head.moment) + " kN m, Hetenyi " +
+        Fmt("%.5g", M0);
+  else if (!(std::fabs(head.shear - V0) <= 0.01 * scaleV + half_increment))
+    d = "shear " + Fmt("%.5g", head.shear) + " kN, Hetenyi " + Fmt("%.5g", V0) +
+        " (load on the half increment " + Fmt("%.3g", half_increment) + ")";
+  if (d.empty()) return {};
+  return Outcome::Broken(std::string(name) + ", lambda " + Fmt("%.4g", l) +
+                         "/m, " +
+                         (h.head == HeadCase::FreeHeadMoment ? "M " : "P ") +
+                         Fmt("%.4g", P) + ": " + d);
+}
+
+TEST(Ends, PileHeadsMatchHetenyi) {
+  // The pile is as small as it gets: nothing to shrink.
+  CheckRelation(
+      {"hetenyi",
+       [](uint64_t seed) { return Project{{GenerateHetenyiWall(seed).wall}}; },
+       [](const Project& p, Inputs& in) {
+         return MatchesHetenyi(HetenyiOf(p.stages.front()), in);
+       },
+       false});
+}
+
+// ---------------------------------------------------------------------------
+// Linearity: without pressures and p-y or moment-EI curves the wall is a
+// linear system, so doubling every load (forces, torques, prestress,
+// specified deflections and slopes) doubles every result; only the
+// floating-point rounding of the solution may differ.
+
+TEST(Linearity, DoublingTheLoadsDoublesEveryResult) {
+  CheckRelation({"linearity",
+                 [](uint64_t seed) {
+                   LinearOptions o;
+                   o.pressure_table = 0;
+                   o.ei_curves = 0;
+                   Wall w = GenerateLinearWall(seed, o);
+                   w.YALLOW = 1e3;  // the check is not part of the linear model
+                   return Project{{w}};
+                 },
+                 [](const Project& p, Inputs& in) {
+                   const Tolerance exact{0.0, 1e-9, 1e-9};
+                   const std::string a = InputText(p, Units::SI);
+                   const std::string b =
+                       InputText(ScaledLoads(p.stages.front(), 2.0), Units::SI);
+                   in = {{"loads", a}, {"double-loads", b}};
+                   return CompareAnalyses(Analyse(a), Units::SI, Analyse(b),
+                                          Units::SI, exact, 2.0);
+                 }});
+}
+
+// ---------------------------------------------------------------------------
+// Stages: each stage of a staged run is a complete problem; nothing of the
+// stages before may change it, apart from the start of a moment-EI
+// iteration, which closes to the same results.
+
+Outcome StagesAlone(const Project& p, Inputs& inputs) {
+  if (p.stages.size() < 2) return Outcome::Skipped("a single stage");
+  const std::string text = InputText(p, Units::SI);
+  const Analysis staged = Analyse(text);
+  inputs = {{"staged", text}};
+  Outcome outcome = Outcome::Skipped("no stage to compare");
+  for (size_t i = 0; i < p.stages.size(); ++i) {
+    const std::string alone_text = InputText(p.stages[i], Units::SI);
+    const Analysis alone = Analyse(alone_text);
+    const std::string stage = "stage " + std::to_string(i + 1) + ": ";
+    const bool in_run = i < staged.problems.size();
+    if (!in_run && !alone.error.empty()) break;  // refused either way
+    Outcome o;
+    if (!in_run || !alone.error.empty())
+      o = Outcome::Broken("\"" + (in_run ? alone.error : staged.error) +
+                          "\" in one run only");
+    else
+      o = CompareProblems(staged.problems[i], Units::SI, alone.problems.front(),
+                          Units::SI, kPrintedDigits);
+    if (o.kind == Outcome::kBroken) {
+      inputs.push_back({"stage-" + std::to_string(i + 1), alone_text});
+      return Outcome::Broken(stage + o.message);
+    }
+    if (o.kind == Outcome::kCompared) outcome = o;
+  }
+  return outcome;
+}
+
+TEST(Stages, EachStageEqualsItsAnalysisAlone) {
+  CheckRelation({"stages", GenerateStagedWall, StagesAlone});
+}
+
+// ---------------------------------------------------------------------------
+// The generator itself: reproducible, and the walls of a run cover what the
+// relations are meant to meet.
+
+TEST(Generator, SameSeedSameWall) {
+  for (uint64_t seed : {1u, 77u, 1234u}) {
+    EXPECT_EQ(InputText(GenerateWall(seed), Units::SI),
+              InputText(GenerateWall(seed), Units::SI));
+    EXPECT_EQ(InputText(GenerateStagedWall(seed), Units::English),
+              InputText(GenerateStagedWall(seed), Units::English));
+  }
+}
+
+TEST(Generator, TwoHundredWallsCoverEverySoilAndAction) {
+  std::set<std::string> seen;
+  for (uint64_t seed = 1; seed <= 200; ++seed) {
+    for (const Wall& w : GenerateWall(seed).stages) {
+      for (const SoilLayer& l : w.layers)
+        seen.insert("soil " + std::to_string(l.type));
+      if (!w.layers.empty() && w.ZWB < w.length()) seen.insert("water behind");
+      if (!w.layers.empty() && w.ZWE < w.length())
+        seen.insert("water in front");
+      if (w.QPRE > 0 || !w.surcharges.empty()) seen.insert("surcharge");
+      if (!w.tiebacks.empty()) seen.insert("tieback");
+      for (const SpringRow& s : w.springs) {
+        if (s.S != 0) seen.insert("spring");
+        if (s.R != 0) seen.insert("rotational spring");
+      }
+      for (const Restraint& r : w.restraints)
+        seen.insert("restraint " + std::to_string(r.code));
+      if (!w.ei_curves.empty()) seen.insert("moment-EI");
+      if (!w.py_curves.empty()) seen.insert("user p-y");
+      seen.insert("pressure option " + std::to_string(w.IEPOPT));
+    }
+    if (GenerateWall(seed).stages.size() > 1) seen.insert("stages");
+  }
+  for (const char* want : {"soil 1",
+                           "soil 2",
+                           "soil 3",
+                           "soil 4",
+                           "soil 5",
+                           "soil 6",
+                           "soil 7",
+                           "water behind",
+                           "water in front",
+                           "surcharge",
+                           "tieback",
+                           "spring",
+                           "rotational spring",
+                           "restraint 1",
+                           "restraint 2",
+                           "restraint 3",
+                           "moment-EI",
+                           "user p-y",
+                           "stages",
+                           "pressure option 1",
+                           "pressure option 2",
+                           "pressure option 3"})
+    EXPECT_TRUE(seen.count(want)) << want;
+}
+
+}  // namespace
+}  // namespace kestra::property
