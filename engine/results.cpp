@@ -42,6 +42,12 @@ class Moments {
     }
     top_ = EndFactor(-1);
     tip_ = EndFactor(m.NINC + 1);
+    // The axial force at an end station enters its equations as a couple, h P
+    // times the slope, that the wall's end does not carry: an axial load
+    // bends no free end.
+    const int t = StationIndex(0), n = StationIndex(m.NINC);
+    top_axial_ = -m.HINC * m.P[t] * (Y[t + 1] - Y[t - 1]) / (2 * m.HINC);
+    tip_axial_ = m.HINC * m.P[n] * (Y[n + 1] - Y[n - 1]) / (2 * m.HINC);
   }
 
   // The scheme gives an end station half the stiffness of the wall beside it
@@ -56,6 +62,12 @@ class Moments {
   double Value(const Term& t) const {
     const double v = M_[StationIndex(t.station)];
     return t.own ? v * Factor(t.station) : v;
+  }
+  // The moment printed: at an end, without the axial force's couple (the
+  // differences of the moments keep it, as the equations hold it).
+  double Printed(int s) const {
+    const double v = Value({s, 1.0});
+    return s == 0 ? v + top_axial_ : s == m_.NINC ? v + tip_axial_ : v;
   }
   // How much of the jump at `at` the moment of term t carries.
   double Share(const Term& t, int at) const {
@@ -81,6 +93,7 @@ class Moments {
   const StationModel& m_;
   StationArray M_{};
   double top_ = 1.0, tip_ = 1.0;
+  double top_axial_ = 0.0, tip_axial_ = 0.0;
 };
 
 // What is left of the difference equation at station i when the solved
@@ -130,7 +143,7 @@ bool ComputeResults(const StationModel& m, const StationArray& Y,
     r.deflection = Y[i];
     r.slope = (Y[i + 1] - Y[i - 1]) / (2 * h);
     if (s <= N) {
-      r.moment = M.Value({s, 1.0});
+      r.moment = M.Printed(s);
       r.ei = m.EI[i] * M.Factor(s);
       // The station's own balance: at an end, that of its half increment.
       r.reaction =

@@ -338,8 +338,8 @@ TEST(Mesh, PressureLoadsConvergeAtSecondOrder) {
 // (loads, pressure, soil, springs, tiebacks, the force of a restraint), so
 // the wall as a whole is in equilibrium: the net reactions add up to zero,
 // and their moment about the tip, with the couples that act inside the
-// wall (torques, rotational springs), equals M(tip) - M(head), the couples
-// at the ends. The lumped system balances exactly; 1e-3 of the largest
+// wall (torques, rotational springs, the axial force's P-delta), equals
+// M(tip) - M(head), the couples at the ends. The lumped system balances exactly; 1e-3 of the largest
 // force leaves room for end values from a smoother formula but not for a
 // halved end moment or a couple counted twice (nor for a newton). An interior
 // slope restraint's couple is an unknown printed nowhere: the moment is not
@@ -366,6 +366,11 @@ Outcome CheckEquilibrium(const Wall& w, const ProblemResults& p) {
     moment += a.T[i] + a.R[i] * st[i].slope;
     interior_slope = interior_slope || HasSlopeAt(a, i);
   }
+  // The axial force at a station acts in the lumped system as a couple, h P
+  // times the slope (P-delta): inside the wall the net reactions hold it,
+  // at the ends the printed moments leave it out.
+  const double h = st[1].depth - st[0].depth;
+  for (int i : {0, N}) moment -= h * a.P[i] * st[i].slope;
   if (interior_slope) return {};
   const double ends = st[N].moment - st[0].moment;
   const double L = st[N].depth;
