@@ -103,7 +103,10 @@ struct RunState {
   // Results held for the plot data file until the block is written.
   std::vector<StationResult> results;
   int results_unit = 0;
-  double SIGV_LP = 0.0;  // from the last generated earth pressure of the run
+  // From this problem's generated earth pressure; 0 without one. A stage
+  // does not inherit it from the stage before: each stage's p-y curves are
+  // those of the stage analysed alone.
+  double SIGV_LP = 0.0;
 };
 
 class Driver {
@@ -121,6 +124,7 @@ class Driver {
     for (;;) {
       ProblemInput p;
       problem_ = ProblemResults{};
+      s_.SIGV_LP = 0.0;
       ReadStatus status = reader.ReadTitle(p.title);
       if (!status.ok()) return Fail(status);
       ++s_.NPROB;

@@ -30,7 +30,10 @@ void AddPressureLoads(const std::vector<PressurePoint>& rows, double z_end,
   const int nst = ratio > m.NINC ? m.NINC : ratio < 0 ? 0 : static_cast<int>(ratio);
   double p = 0.0;
   size_t j = 0;
-  for (int k = 1; k <= nst; ++k) {
+  // Each station takes the pressure of the increment around it; the two
+  // ends of the loaded length have half an increment each, so that the
+  // loads carry the diagram's force and moment at any spacing.
+  for (int k = 0; k <= nst; ++k) {
     const double z = k * m.HINC;
     // A row on the station's depth reaches it, whichever side round-off put
     // it: at the excavation level two rows share the depth and the first
@@ -45,7 +48,7 @@ void AddPressureLoads(const std::vector<PressurePoint>& rows, double z_end,
               ? p1
               : p0 + (z - d0) * (p1 - p0) / (d1 - d0);
     }  // else no row reaches z: the station above's value again
-    m.Q[StationIndex(k)] += p;
+    m.Q[StationIndex(k)] += k == 0 || k == nst ? p / 2 : p;
   }
 }
 

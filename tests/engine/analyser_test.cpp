@@ -102,7 +102,7 @@ TEST(Analyser, ResultsAsData) {
   ASSERT_FALSE(p.stations.empty());
   EXPECT_EQ(p.stations.front().station, 0);
   EXPECT_EQ(p.stations.front().depth, 0.0);
-  EXPECT_NEAR(p.stations.front().deflection, 0.76, 0.01);  // README's figure
+  EXPECT_NEAR(p.stations.front().deflection, 0.743, 0.001);  // README's figure
   EXPECT_EQ(p.stations.back().station, static_cast<int>(p.stations.size()) - 1);
   EXPECT_FALSE(p.py_curves.empty());
   for (const kestra::PyCurveUsed& c : p.py_curves) EXPECT_EQ(c.y.size(), c.p.size());

@@ -29,17 +29,43 @@ TEST(EarthPressureLoads, StationLoadsInterpolateBetweenRows) {
   // A row at depth 0: stations interpolate between the first two rows.
   const std::vector<PressurePoint> rows = {{0.0, 10.0, 0, 0}, {10.0, 30.0, 0, 0}};
   AddPressureLoads(rows, 10.0, m);
-  EXPECT_EQ(m.Q[StationIndex(0)], 0.0) << "station 0 gets no pressure load";
+  EXPECT_DOUBLE_EQ(m.Q[StationIndex(0)], 5.0) << "the top's half increment";
   EXPECT_DOUBLE_EQ(m.Q[StationIndex(1)], 14.0);
-  EXPECT_DOUBLE_EQ(m.Q[StationIndex(5)], 30.0);
+  EXPECT_DOUBLE_EQ(m.Q[StationIndex(4)], 26.0);
+  EXPECT_DOUBLE_EQ(m.Q[StationIndex(5)], 15.0) << "the last depth's half increment";
   EXPECT_EQ(m.Q[StationIndex(6)], 0.0);
   StationModel deep;
   deep.Reset(10, 2.0);
   AddPressureLoads({{5.0, 10.0, 0, 0}}, 40.0, deep);
-  EXPECT_DOUBLE_EQ(deep.Q[StationIndex(1)], 4.0) << "from depth 0, pressure 0";
+  EXPECT_EQ(deep.Q[StationIndex(0)], 0.0) << "from depth 0, pressure 0";
+  EXPECT_DOUBLE_EQ(deep.Q[StationIndex(1)], 4.0);
   EXPECT_DOUBLE_EQ(deep.Q[StationIndex(3)], 8.0) << "no row reaches: the value above";
-  EXPECT_DOUBLE_EQ(deep.Q[StationIndex(10)], 8.0);
+  EXPECT_DOUBLE_EQ(deep.Q[StationIndex(10)], 4.0) << "the tip's half increment";
   EXPECT_EQ(deep.Q[StationIndex(11)], 0.0) << "nothing below the tip";
+}
+
+// Each station carries the pressure of the increment around it, the two
+// end stations of the loaded length half of one: the loads add up to the
+// diagram's force at any spacing and to its moment within the trapezoidal
+// rule's error for z p(z), L h^2 / 12 times 2 dp/dz = h^2 here: a quarter
+// at every halving (full end stations erred by p h / 2, first order).
+TEST(EarthPressureLoads, StationLoadsCarryTheDiagramsForceAndMoment) {
+  // A linear diagram from 2 at the top to 8 at depth 6 (per unit length).
+  const double force = (2.0 + 8.0) / 2 * 6, moment = 2.0 * 18 + 6.0 / 2 * 24;
+  for (int n : {6, 12, 60}) {
+    SCOPED_TRACE(n);
+    StationModel m;
+    m.Reset(2 * n, 6.0 / n);
+    const double h = m.HINC;
+    AddPressureLoads({{0.0, 2.0 * h, 0, 0}, {6.0, 8.0 * h, 0, 0}}, 6.0, m);
+    double f = 0, mo = 0;
+    for (int k = 0; k <= m.NINC; ++k) {
+      f += m.Q[StationIndex(k)];
+      mo += m.Q[StationIndex(k)] * k * h;
+    }
+    EXPECT_NEAR(f, force, 1e-9 * force);
+    EXPECT_NEAR(mo, moment, 1.0001 * h * h);
+  }
 }
 
 // The excavation level holds two rows, the apparent pressure's value and
@@ -54,7 +80,7 @@ TEST(EarthPressureLoads, StationOnADepthTwoRowsShareTakesTheFirst) {
     m.Reset(100, hinc);
     AddPressureLoads(rows, 6.0, m);
     EXPECT_NEAR(m.Q[StationIndex(59)], 2.0, 1e-6);
-    EXPECT_NEAR(m.Q[StationIndex(60)], 0.5, 1e-6);
+    EXPECT_NEAR(m.Q[StationIndex(60)], 0.25, 1e-6) << "half an increment";
     EXPECT_EQ(m.Q[StationIndex(61)], 0.0)
         << "nothing below the excavation level";
   }
