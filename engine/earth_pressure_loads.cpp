@@ -108,7 +108,7 @@ ReadStatus ApplyEarthPressure(const ProblemInput& p, const SupportInfo& sup,
                               StationModel& m, RunOutputs& out) {
   const ControlRecord& c = p.control;
   const UnitLabels u = UnitLabels::For(c.IUNIT);
-  std::vector<PressurePoint> rows;
+  std::vector<PressurePoint> rows, exact;
   std::vector<size_t> printed;
   double z_end = 0.0;
 
@@ -138,22 +138,29 @@ ReadStatus ApplyEarthPressure(const ProblemInput& p, const SupportInfo& sup,
     std::vector<std::string> unused;
     if (RunError e = GenerateEarthPressure(
             p, sup, out.report, out.notes, out.console,
-            out.problem ? out.problem->warnings : unused, points, out.SIGV_LP);
+            out.problem ? out.problem->warnings : unused, points, exact,
+            out.SIGV_LP);
         e != RunError::None)
       return {e, 0, {}};
-    // The profile is rounded as the scratch file holds it, as the tables
-    // always were.
+    // The scratch file, the report and the plot data hold the profile to
+    // three digits, as they always did; the loads take it unrounded (and
+    // every inch in either system), since a depth rounded to three digits
+    // lies up to 0.5 in off in inches and 5 mm off in metres, and the same
+    // wall would load differently in the two systems beside the excavation
+    // level and a trapezoid's corners.
     const std::string text = FormatPressureProfile(points);
     if (!WriteScratchFile(out, kProfileScratch, text))
       return {RunError::ScratchFile, 0, kProfileScratch};
     if (ReadStatus s = ReadScratchProfile(text, rows); !s.ok()) return s;
-    bool below = false;
-    for (PressurePoint& r : rows) {
-      below = below || DeeperThan(r.depth, p.wall.H, m.HINC);
-      const double width = below ? p.soil.wall.WP : p.soil.wall.WA;
-      r.total *= width;
-      r.soil *= width;
-      r.surcharge *= width;
+    for (auto* profile : {&rows, &exact}) {
+      bool below = false;
+      for (PressurePoint& r : *profile) {
+        below = below || DeeperThan(r.depth, p.wall.H, m.HINC);
+        const double width = below ? p.soil.wall.WP : p.soil.wall.WA;
+        r.total *= width;
+        r.soil *= width;
+        r.surcharge *= width;
+      }
     }
     WritePressureColumnHeading(out.report, u);
     printed = PrintedRows(rows.size(), c.IUNIT);
@@ -164,8 +171,9 @@ ReadStatus ApplyEarthPressure(const ProblemInput& p, const SupportInfo& sup,
   WritePlotPressureRows(out.plot, rows, printed);
   KeepPressureRows(out.problem, rows, printed);
   // Loads are force per station.
-  for (PressurePoint& r : rows) r.total *= m.HINC;
-  AddPressureLoads(rows, z_end, m);
+  std::vector<PressurePoint>& loads = c.IEPOPT > 1 ? exact : rows;
+  for (PressurePoint& r : loads) r.total *= m.HINC;
+  AddPressureLoads(loads, z_end, m);
   return {};
 }
 

@@ -32,11 +32,13 @@ double EffectiveUnitWeight(const Sublayer& s, double GAMW) {
 PressureError ComputeActivePressure(
     const SoilProfile& p, const std::vector<EarthPressureCoefficients>& k,
     const SoilInput& soil, int IUNIT, int IEPOPT, double wall_length,
-    double HINC, const SupportInfo& sup, ActivePressure& out) {
+    double HINC, const SupportInfo& sup, ActivePressure& out,
+    double points_per_length) {
   const auto& L = p.layer;
   const double H = soil.wall.H, ZWB = soil.wall.ZWB, ZWE = soil.wall.ZWE;
   const double GAMW = p.GAMW;
-  const bool si = IUNIT == 2;
+  const double per_length =
+      points_per_length > 0 ? points_per_length : IUNIT == 2 ? 20.0 : 1.0;
   out = ActivePressure{};
   out.forces.assign(p.NL + 1, LayerForces{});
 
@@ -83,8 +85,8 @@ PressureError ComputeActivePressure(
   out.net_negative = net < 1.0e-5;
 
   // Points about every inch (English) or every 0.05 m (SI).
-  auto points_in = [si](double thick) {
-    const double n = std::round(StationRatio(si ? 20 * thick : thick, 1.0));
+  auto points_in = [per_length](double thick) {
+    const double n = std::round(StationRatio(per_length * thick, 1.0));
     return n > 0 ? n : 0.0;
   };
   double total = 1.0;
@@ -143,7 +145,7 @@ PressureError ComputeActivePressure(
       pt.surcharge += pq;
       pt.soil -= pq;
       if (i < p.LP) {
-        out.PTOT += (previous + pt.total) / 2 / (si ? 20.0 : 1.0);
+        out.PTOT += (previous + pt.total) / 2 / per_length;
         last_above = static_cast<int>(pts.size() + 1);
       }
       previous = pt.total;

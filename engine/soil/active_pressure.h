@@ -46,10 +46,13 @@ inline constexpr int kMaxPressurePoints = 2000;
 // Coefficients are indexed by sublayer with KA and SQKA as used (a user
 // coefficient already in place). IWATER may be forced to 1 when the water
 // table lies above the excavation level. HINC sets how near H a point must
-// lie to count as at the excavation level.
+// lie to count as at the excavation level. The points lie about every inch
+// (English) or every 0.05 m (SI) unless `points_per_length` gives another
+// number of them per unit of length.
 PressureError ComputeActivePressure(
     const SoilProfile& profile, const std::vector<EarthPressureCoefficients>& k,
     const SoilInput& soil, int IUNIT, int IEPOPT, double wall_length,
-    double HINC, const SupportInfo& supports, ActivePressure& out);
+    double HINC, const SupportInfo& supports, ActivePressure& out,
+    double points_per_length = 0.0);
 
 }  // namespace kestra

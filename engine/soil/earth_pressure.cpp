@@ -13,6 +13,7 @@ RunError GenerateEarthPressure(const ProblemInput& p, const SupportInfo& sup,
                                std::string& console,
                                std::vector<std::string>& warnings,
                                std::vector<PressurePoint>& points,
+                               std::vector<PressurePoint>& load_points,
                                double& SIGV_LP) {
   const int IUNIT = p.control.IUNIT;
   const SoilInput& soil = p.soil;
@@ -72,6 +73,17 @@ RunError GenerateEarthPressure(const ProblemInput& p, const SupportInfo& sup,
   if (error == PressureError::NoSupportForTrapezoid)
     return RunError::NoSupportForTrapezoid;
   points = std::move(active.points);
+  // The loads take the profile every inch in either system: SI's points
+  // every 0.05 m would catch a tension crack or a surcharge's peak near the
+  // wall differently, and the same wall would load differently in metres.
+  load_points = points;
+  if (IUNIT == 2) {
+    ActivePressure fine;
+    if (ComputeActivePressure(profile, k, soil, IUNIT, p.control.IEPOPT,
+                              wall_length, p.wall.HINC, sup, fine,
+                              1 / 0.0254) == PressureError::None)
+      load_points = std::move(fine.points);
+  }
   return RunError::None;
 }
 

@@ -20,6 +20,7 @@ RunError GenerateEarthPressure(const ProblemInput& p, const SupportInfo& support
                                std::string& console,
                                std::vector<std::string>& warnings,
                                std::vector<PressurePoint>& points,
+                               std::vector<PressurePoint>& load_points,
                                double& SIGV_LP);
 
 }  // namespace kestra

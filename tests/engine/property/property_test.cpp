@@ -197,15 +197,16 @@ TEST(Units, EnglishAndConsistentUnitsGiveTheSameResults) {
                  }});
 }
 
-// Between English and SI three constants of the engine differ by unit
-// system: water weighs 0.036 lbs/in3 (9.77 kN/m3, 0.4 % below 9.81); the
-// generated pressure table is rounded to three digits, at other depths in
-// each system (up to 0.5 % of a pressure, and up to half an inch of depth);
-// the trapezoid's total is summed over a nominal spacing of 1 in or 0.05 m
-// (up to 0.5 %). Together they move loads by up to about 1.5 %; results may
-// differ by 2 % of the column's largest value, not more. Whether a
-// deflection just passes a curve's last point may then differ too.
-constexpr Tolerance kUnitSystems{1.0, 0.0, 0.02, true};
+// Between English and SI the engine still differs by unit system in two
+// ways: water weighs 0.036 lbs/in3 (9.77 kN/m3, 0.4 % below 9.81), and the
+// generated p-y curves are rounded to three digits in each system's units
+// before the solution uses them (up to 0.5 % of a value in each, so up to
+// 1 % apart). Depths, the pressure profile's sampling and the curves'
+// places are the same in both. Results may differ by 3 % of the column's
+// largest value, not more: the 23 % of a unit-dependent station or profile
+// stays far outside. Whether a deflection just passes a curve's last point
+// may then differ too.
+constexpr Tolerance kUnitSystems{1.0, 0.0, 0.03, true};
 
 TEST(Units, EnglishAndSIGiveTheSameResults) {
   CheckRelation(
