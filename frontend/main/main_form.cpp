@@ -158,6 +158,9 @@ TMainForm::TMainForm(QWidget* parent)
     }
     return dialog.selectedFiles().constFirst();
   };
+  FolderWritable = [](const QString& folder) {
+    return QFileInfo(folder).isWritable();
+  };
 
   UpdateCaption();
   AfterProjectChange();
@@ -808,7 +811,9 @@ bool TMainForm::FileSaveClick() {
   return true;
 }
 
-bool TMainForm::FileSaveAsClick() {
+bool TMainForm::FileSaveAsClick() { return SaveAsIn(QString()); }
+
+bool TMainForm::SaveAsIn(const QString& folder) {
   if (!CommitActiveChild()) return false;
   const QFileInfo current(QStr(Data().FileName));
   QString preset = current.absoluteFilePath();
@@ -816,6 +821,7 @@ bool TMainForm::FileSaveAsClick() {
     preset = current.absolutePath() + QLatin1Char('/') +
              current.completeBaseName() + QStringLiteral(".ks5d");
   }
+  if (!folder.isEmpty()) preset = QDir(folder).filePath(QFileInfo(preset).fileName());
   const QString title = QStringLiteral("Save ") + current.fileName() +
                         QStringLiteral(" As");
   QString chosen = ChooseSaveName(preset, title);
@@ -843,8 +849,26 @@ void TMainForm::AddRecentFile(const QString& path) {
 // ---------------------------------------------------------------------------
 // Running an analysis
 
+// The engine reads the input data file saved from the stages in memory and
+// writes the results beside it; a folder that cannot take them (an
+// installed example) must not stop the run.
+bool TMainForm::SaveForRun() {
+  if (!CommitActiveChild()) return false;
+  if (Data().FileName != kNewFileName) {
+    const QString folder = QFileInfo(QStr(Data().FileName)).absolutePath();
+    if (!FolderWritable(folder)) {
+      ShowInformation(this, Std(QStringLiteral("The folder \"") + folder +
+                                QStringLiteral("\" cannot be written. Save the project "
+                                               "in another folder to run the analysis; "
+                                               "the results go beside it.")));
+      return SaveAsIn(QDir::homePath());
+    }
+  }
+  return FileSaveClick();
+}
+
 void TMainForm::CompRunClick() {
-  if (!FileSaveClick()) return;
+  if (!SaveForRun()) return;
   TProgramData& data = Data();
   if (data.FileName == kNewFileName) return;
   if (const auto message = ValidateInputMessage(data)) {

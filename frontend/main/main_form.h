@@ -106,6 +106,10 @@ class TMainForm : public QMainWindow {
   std::function<std::pair<QString, int>()> ChooseOpenName;
   std::function<QString(const QString& preset, const QString& title)>
       ChooseSaveName;
+  // Whether files can be written in `folder`: a run saves its project
+  // elsewhere first when they cannot. Replaceable so that tests need no
+  // read-only file system.
+  std::function<bool(const QString& folder)> FolderWritable;
   // Commands whose windows live elsewhere (input dialogs, staged
   // construction, graphs, views, help) run the handler installed under the
   // component name; without one they do nothing.
@@ -165,6 +169,11 @@ class TMainForm : public QMainWindow {
   void FitSubWindow(QMdiSubWindow* sub);
   QMdiSubWindow* Adopt(TTableForm* form);
   void AddRecentFile(const QString& path);
+  // Save As with the chooser opened in `folder` (empty: the file's own).
+  bool SaveAsIn(const QString& folder);
+  // The save a run starts with; a project in a folder that cannot be
+  // written is saved elsewhere first. True when the run may go on.
+  bool SaveForRun();
 
   InputTables tables_;
   std::unique_ptr<TProject> project_;

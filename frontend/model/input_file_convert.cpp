@@ -1,9 +1,6 @@
 #include "input_file_convert.h"
 
-#include <stdlib.h>
-
-#include <filesystem>
-#include <system_error>
+#include <vector>
 
 #include "input_file_reader.h"
 #include "input_file_writer.h"
@@ -14,55 +11,25 @@
 #include "word_reader.h"
 
 namespace kestra {
-namespace {
-
-namespace fs = std::filesystem;
-
-// The stage files of a staged file are made in a folder of their own.
-class TWorkFolder {
- public:
-  TWorkFolder() {
-    std::string name = (fs::temp_directory_path() / "kestra-XXXXXX").string();
-    if (mkdtemp(name.data()) == nullptr) {
-      throw EInOutError("Cannot create a temporary folder.");
-    }
-    path_ = name;
-  }
-  ~TWorkFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TWorkFolder(const TWorkFolder&) = delete;
-  TWorkFolder& operator=(const TWorkFolder&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-}  // namespace
 
 void ConvertInputFile(const std::string& old_path, InputFileKind kind,
                       const std::string& new_path) {
+  const std::string text = ReadFileText(old_path);
   InputTables tables;
-  TReadResult read = ReadInputFile(old_path, kind, tables);
+  TReadResult read = ReadInputText(text, kind, tables);
   if (!read.message.empty()) throw EInOutError(read.message);
   TProgramData& d = *read.data;
   if (d.StageCount < 2) {
-    d.FileName = new_path;
-    WriteInputFile(d);
+    WriteFileReplacing(new_path, InputFileText(d));
     return;
   }
-  TWorkFolder folder;
-  const std::string work = (folder.path() / "work.ks5d").string();
-  WriteFileReplacing(work, ReadFileText(old_path));
-  d.FileName = work;
   const int stages = d.StageCount;
-  const int found = SplitStagedFile(work, stages);
+  std::vector<std::string> split = SplitStagedText(text, stages);
+  const int found = static_cast<int>(split.size());
   // Every stage must read completely, whatever its format: a stage cut
   // short would otherwise go into the new file as it is.
   for (int k = 1; k <= found; ++k) {
-    const std::string message = ReadSplitStage(d, kind, k);
+    const std::string message = ReadSplitStage(d, kind, k, split[k - 1]);
     if (!message.empty()) {
       throw EInOutError("Stage " + std::to_string(k) + ": " + message);
     }
@@ -71,7 +38,7 @@ void ConvertInputFile(const std::string& old_path, InputFileKind kind,
     throw EInOutError("The file holds " + std::to_string(found) + " of its " +
                       std::to_string(stages) + " stages.");
   }
-  AssembleStagedFile(work, stages, new_path);
+  WriteFileReplacing(new_path, JoinStages(split));
 }
 
 }  // namespace kestra

@@ -1,6 +1,6 @@
 // Brings an input data file of any supported kind to the current format,
-// the way opening it and saving it under a new name would, without leaving
-// stage files beside either file.
+// the way opening it and saving it under a new name would, in memory:
+// nothing but the new file is written.
 #pragma once
 
 #include <string>

@@ -1,9 +1,11 @@
 #include "input_file_reader.h"
 
 #include <algorithm>
+#include <new>
 
 #include "input_tables.h"
 #include "program_data.h"
+#include "safe_file.h"
 #include "soil_line_layout.h"
 #include "stage_files.h"
 #include "word_reader.h"
@@ -365,16 +367,15 @@ void PadEmptyTables(InputTables& tables) {
 
 }  // namespace
 
-TReadResult ReadInputFile(const std::string& path, InputFileKind kind,
+TReadResult ReadInputText(const std::string& text, InputFileKind kind,
                           InputTables& tables) {
   TReadResult result;
   result.data = std::make_unique<TProgramData>(tables);
   TProgramData& d = *result.data;
-  d.FileName = path;
   for (TGridTable* t : tables.TopLevelTables()) t->SetRowCount(0);
   const InputFormat format = InputFormat::Of(kind);
   try {
-    TWordReader in = TWordReader::FromFile(path);
+    TWordReader in(text);
     TInputFileReader reader(d, in, format);
     d.Title = in.ReadLine();
     reader.Problem(false);
@@ -394,11 +395,34 @@ TReadResult ReadInputFile(const std::string& path, InputFileKind kind,
   return result;
 }
 
-std::string ReadStageFile(TProgramData& data, const std::string& path) {
+TReadResult ReadInputFile(const std::string& path, InputFileKind kind,
+                          InputTables& tables) {
+  std::string text;
+  std::string unreadable;
+  try {
+    text = ReadFileText(path);
+  } catch (const EInOutError& e) {
+    unreadable = e.what();
+  }
+  TReadResult result;
+  try {
+    result = ReadInputText(text, kind, tables);
+  } catch (const std::bad_alloc&) {
+    // Its lines do not fit beside the text: the file reads as nothing.
+    text = std::string();
+    result = ReadInputText(text, kind, tables);
+    unreadable = TooLargeToHold(path).what();
+  }
+  result.data->FileName = path;
+  if (!unreadable.empty()) result.message = std::move(unreadable);
+  return result;
+}
+
+std::string ReadStageText(TProgramData& data, const std::string& text) {
   std::string message;
   try {
-    TWordReader in = TWordReader::FromFile(path);
-    // What the stage's file leaves out is the new project's, never the
+    TWordReader in(text);
+    // What the stage's text leaves out is the new project's, never the
     // stage shown before.
     data.ClearForStage();
     TInputFileReader reader(

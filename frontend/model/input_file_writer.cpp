@@ -1,6 +1,5 @@
 #include "input_file_writer.h"
 
-#include <algorithm>
 #include <string_view>
 
 #include "input_line.h"
@@ -28,42 +27,42 @@ std::string TitleLine(std::string title) {
   return title;
 }
 
-void Prepare(TProgramData& d) {
-  InputTables& t = d.Tables();
-  if (!d.ApplyConcentratedLoads) t.BoundCond.SetRowCount(0);
-  if (!d.ApplyRestraints) t.SoilLayer.SetRowCount(0);
-  if (!d.ApplyExternalPY) t.PYCurves2.SetRowCount(0);
-  if (!d.ApplyPYModifiers) t.PYMod.SetRowCount(0);
-  if (!d.ApplySprings) t.SoilStrength.SetRowCount(0);
-  if (!d.ApplyTiebacks) t.TiebackTable1.SetRowCount(0);
-  if (!d.ApplySurcharge) t.SurchargeTable.SetRowCount(0);
-  // The last line has no next line to interpolate to.
-  if (t.PileSect.RowCount() > 0) {
-    t.PileSect.SetCellInteger(2, t.PileSect.RowCount() - 1, 1);
-  }
+// Rows of a table whose option is switched off are not written: the count
+// says 0 and the rows are left out.
+int RowsIf(bool on, const TGridTable& t) { return on ? t.RowCount() : 0; }
 
+// The control values as the switches give them.
+struct TControlValues {
+  int pressure_option;
+  int py_curve_option;
+  int ei_curve_set_count;
+  int tieback_count;
+};
+
+TControlValues ControlValues(const TProgramData& d) {
+  const InputTables& t = d.Tables();
   const bool generated = d.GeneratePYCurves != 0 || d.KeepGeneratedPressure != 0;
-  if (d.UserPressure) {
-    d.PressureOption = 1;
-    d.KeepGeneratedPressure = 0;
-  } else {
-    d.PressureOption = generated ? d.PressureDistribution : 0;
-  }
-  d.PyCurveOption = d.GeneratePYCurves != 0 ? 2 : d.ApplyExternalPY ? 1 : 0;
-  d.EICurveSetCount = d.ApplyEICurves ? t.MEICurves2.RowCount() : 0;
-  d.TiebackCount = d.ApplyTiebacks ? t.TiebackTable1.RowCount() : 0;
+  TControlValues v{};
+  v.pressure_option = d.UserPressure ? 1 : generated ? d.PressureDistribution : 0;
+  v.py_curve_option = d.GeneratePYCurves != 0 ? 2 : d.ApplyExternalPY ? 1 : 0;
+  v.ei_curve_set_count = RowsIf(d.ApplyEICurves, t.MEICurves2);
+  v.tieback_count = RowsIf(d.ApplyTiebacks, t.TiebackTable1);
+  return v;
 }
 
 class TInputFileWriter {
  public:
-  explicit TInputFileWriter(TProgramData& data)
-      : d_(data), t_(data.Tables()), english_(data.Units == 1) {}
+  explicit TInputFileWriter(const TProgramData& data)
+      : d_(data),
+        t_(data.Tables()),
+        c_(ControlValues(data)),
+        english_(data.Units == 1) {}
 
   // One problem, R1 to R13.
   void Problem(const std::string& title, bool long_term, int terminator) {
     Line(TInputLine().Text(TitleLine(title)));
     const int pressure_option = long_term ? LongTermPressureOption()
-                                          : d_.PressureOption;
+                                          : c_.pressure_option;
     Control(pressure_option);
     Wall();
     Restraints();
@@ -72,7 +71,7 @@ class TInputFileWriter {
     SpringsAndTiebacks();
     if (d_.ApplyPYModifiers) PYModifiers();
     if (pressure_option == 1) UserPressure(long_term ? t_.LongDist : t_.DistLoad);
-    if (pressure_option > 1 || d_.PyCurveOption == 2) SoilData(long_term);
+    if (pressure_option > 1 || c_.py_curve_option == 2) SoilData(long_term);
     ExternalPYCurves();
     EICurves();
     Line(TInputLine().Int(terminator));
@@ -96,15 +95,15 @@ class TInputFileWriter {
   void Control(int pressure_option) {
     Line(TInputLine()
              .Int(d_.Units, kSpace)
-             .Int(t_.SoilLayer.RowCount(), kTab)
+             .Int(RowsIf(d_.ApplyRestraints, t_.SoilLayer), kTab)
              .Int(t_.PileSect.RowCount(), kTab)
-             .Int(t_.PYMod.RowCount(), kTab)
+             .Int(RowsIf(d_.ApplyPYModifiers, t_.PYMod), kTab)
              .Int(pressure_option, kTab)
-             .Int(d_.PyCurveOption, kSpace)
-             .Int(t_.PYCurves2.RowCount(), kSpace)
+             .Int(c_.py_curve_option, kSpace)
+             .Int(RowsIf(d_.ApplyExternalPY, t_.PYCurves2), kSpace)
              .Int(d_.StageCount, kSpace)
-             .Int(d_.EICurveSetCount, kSpace)
-             .Int(d_.TiebackCount));
+             .Int(c_.ei_curve_set_count, kSpace)
+             .Int(c_.tieback_count));
   }
 
   void Wall() {
@@ -132,18 +131,21 @@ class TInputFileWriter {
   void Stiffness() {
     const TGridTable& s = t_.PileSect;
     for (int r = 0; r < s.RowCount(); ++r) {
+      // The last line has no next line to interpolate to.
+      const int interpolate = r + 1 == s.RowCount() ? 1 : Integer(s, 2, r);
       Line(TInputLine()
                .Int(Integer(s, 0, r), kTab)
                .Int(Integer(s, 1, r), kTab)
-               .Int(Integer(s, 2, r), kTab)
+               .Int(interpolate, kTab)
                .Real(Float(s, 3, r)));
     }
   }
 
   void ConcentratedLoads() {
     const TGridTable& b = t_.BoundCond;
-    Line(TInputLine().Int(b.RowCount()));
-    for (int r = 0; r < b.RowCount(); ++r) {
+    const int rows = RowsIf(d_.ApplyConcentratedLoads, b);
+    Line(TInputLine().Int(rows));
+    for (int r = 0; r < rows; ++r) {
       Line(TInputLine()
                .Int(Integer(b, 0, r), kTab)
                .Int(Integer(b, 1, r), kTab)
@@ -156,8 +158,9 @@ class TInputFileWriter {
 
   void SpringsAndTiebacks() {
     const TGridTable& s = t_.SoilStrength;
-    Line(TInputLine().Int(s.RowCount()));
-    for (int r = 0; r < s.RowCount(); ++r) {
+    const int springs = RowsIf(d_.ApplySprings, s);
+    Line(TInputLine().Int(springs));
+    for (int r = 0; r < springs; ++r) {
       Line(TInputLine()
                .Int(Integer(s, 1, r), kTab)
                .Int(Integer(s, 2, r), kTab)
@@ -166,7 +169,7 @@ class TInputFileWriter {
                .Real(Float(s, 4, r)));
     }
     const TGridTable& tb = t_.TiebackTable1;
-    const int rows = std::min(d_.TiebackCount, tb.RowCount());
+    const int rows = c_.tieback_count;
     for (int r = 0; r < rows; ++r) {
       Extended area = Float(tb, 1, r);
       if (d_.Units == 2) area = area / 1000 / 1000;  // mm^2 to m^2
@@ -223,8 +226,9 @@ class TInputFileWriter {
              .Real(legacy[3], kTab)
              .Real(legacy[4]));
     const TGridTable& s = t_.SurchargeTable;
-    Line(TInputLine().Int(s.RowCount()));
-    for (int r = 0; r < s.RowCount(); ++r) {
+    const int surcharges = RowsIf(d_.ApplySurcharge, s);
+    Line(TInputLine().Int(surcharges));
+    for (int r = 0; r < surcharges; ++r) {
       Line(TInputLine()
                .Int(Integer(s, surcharge_columns::kLoadType, r), kTab)
                .Real(Float(s, surcharge_columns::kMagnitude, r), kTab)
@@ -301,24 +305,43 @@ class TInputFileWriter {
     }
   }
 
-  TProgramData& d_;
-  InputTables& t_;
+  const TProgramData& d_;
+  const InputTables& t_;
+  TControlValues c_;
   bool english_;
   std::string out_;
 };
 
 }  // namespace
 
-std::string InputFileText(TProgramData& data) {
-  Prepare(data);
+void ApplySwitchesToTables(TProgramData& d) {
+  InputTables& t = d.Tables();
+  for (ApplySwitch which :
+       {ApplySwitch::kConcentratedLoads, ApplySwitch::kRestraints,
+        ApplySwitch::kExternalPY, ApplySwitch::kPYModifiers,
+        ApplySwitch::kSprings, ApplySwitch::kTiebacks,
+        ApplySwitch::kSurcharge}) {
+    if (!d.Switch(which)) d.SwitchTable(which).SetRowCount(0);
+  }
+  if (t.PileSect.RowCount() > 0) {
+    t.PileSect.SetCellInteger(2, t.PileSect.RowCount() - 1, 1);
+  }
+  const TControlValues v = ControlValues(d);
+  if (d.UserPressure) d.KeepGeneratedPressure = 0;
+  d.PressureOption = v.pressure_option;
+  d.PyCurveOption = v.py_curve_option;
+  d.EICurveSetCount = v.ei_curve_set_count;
+  d.TiebackCount = v.tieback_count;
+}
+
+std::string InputFileText(const TProgramData& data) {
   TInputFileWriter writer(data);
   writer.Problem(data.Title, false, data.LongTermAnalysis ? 9 : 0);
   if (data.LongTermAnalysis) writer.Problem(data.Title, true, 0);
   return writer.Text();
 }
 
-std::string StageFileText(TProgramData& data) {
-  Prepare(data);
+std::string StageFileText(const TProgramData& data) {
   TInputFileWriter writer(data);
   const int stage = data.CurrentStage;
   const std::string title =
@@ -327,12 +350,8 @@ std::string StageFileText(TProgramData& data) {
   return writer.Text();
 }
 
-void WriteInputFile(TProgramData& data) {
+void WriteInputFile(const TProgramData& data) {
   WriteFileReplacing(data.FileName, InputFileText(data));
-}
-
-void WriteStageFile(TProgramData& data) {
-  WriteFileReplacing(data.StageFileName, StageFileText(data));
 }
 
 }  // namespace kestra

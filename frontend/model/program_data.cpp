@@ -84,7 +84,6 @@ void TProgramData::ToggleGeneratePYCurves() {
 
 void TProgramData::ClearForStage() {
   std::string file_name = std::move(FileName);
-  std::string stage_file_name = std::move(StageFileName);
   std::string save_target = std::move(SaveTarget);
   std::string previous_file_name = std::move(PreviousFileName);
   const int stage_count = StageCount;
@@ -93,7 +92,6 @@ void TProgramData::ClearForStage() {
   const bool has_tiebacks = FormatHasTiebacks;
   *this = TProgramData(*tables_);  // resets the tables too
   FileName = std::move(file_name);
-  StageFileName = std::move(stage_file_name);
   SaveTarget = std::move(save_target);
   PreviousFileName = std::move(previous_file_name);
   StageCount = stage_count;

@@ -14,7 +14,8 @@ class InputTables;
 class TGridTable;
 
 // The Options menu's Apply items, each deciding whether its table takes
-// part in the analysis (a clear switch empties its table at the next save).
+// part in the analysis (a clear switch leaves its table out of the file,
+// and a save empties it).
 enum class ApplySwitch {
   kConcentratedLoads,
   kTiebacks,
@@ -40,7 +41,6 @@ class TProgramData {
   // Identity and files.
   std::string FileName = kNewFileName;
   std::string Title = "New Wall";
-  std::string StageFileName;
   std::string SaveTarget, PreviousFileName;
   int Units = 1;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <new>
 
 #include "input_file_reader.h"
 #include "input_file_writer.h"
@@ -14,15 +15,14 @@
 namespace kestra {
 namespace {
 
-// A stage file as the writer would give it back, read on tables of its own
-// so that the shown state is not touched (the writer trims and fills tables
-// as it writes); empty when the file is missing or does not read whole.
-std::string WriterTextOfStageFile(const std::string& path, int stage) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return {};
+// A stage's text as the writer would give it back, read on tables of its
+// own so that the shown state is not touched; empty when the text does not
+// read whole.
+std::string WriterTextOfStage(const std::string& text, int stage) {
+  if (text.empty()) return {};
   try {
     InputTables scratch;
-    TReadResult read = ReadInputFile(path, InputFileKind::kCurrent, scratch);
+    TReadResult read = ReadInputText(text, InputFileKind::kCurrent, scratch);
     if (!read.data || !read.message.empty()) return {};
     read.data->CurrentStage = stage;
     return StageFileText(*read.data);
@@ -40,30 +40,43 @@ bool TProject::Modified() const { return modified_ || tables_.Modified(); }
 void TProject::New() {
   data_.reset();
   data_ = std::make_unique<TProgramData>(tables_);
+  stages_.clear();
+  stage_files_ = false;
   Saved();
 }
 
 std::string TProject::Open(const std::string& path, InputFileKind kind) {
   // A folder or a file that cannot be read leaves the open project as it is.
-  CheckReadableFile(path);
+  return OpenText(ReadFileText(path), path, kind);
+}
+
+std::string TProject::OpenText(const std::string& text,
+                               const std::string& file_name,
+                               InputFileKind kind) {
   data_.reset();
+  stages_.clear();
   TReadResult read;
   try {
-    read = ReadInputFile(path, kind, tables_);
-  } catch (...) {
+    read = ReadInputText(text, kind, tables_);
+  } catch (const std::bad_alloc&) {
     data_ = std::make_unique<TProgramData>(tables_);  // never without a project
+    throw TooLargeToHold(file_name);
+  } catch (...) {
+    data_ = std::make_unique<TProgramData>(tables_);
     throw;
   }
   data_ = std::move(read.data);
+  data_->FileName = file_name;
   std::string message = std::move(read.message);
+  stage_files_ = data_->StageCount > 1;
   if (data_->StageCount > 1) {
     data_->CurrentStage = 1;
-    SplitStagedFile(path, data_->StageCount);
-    std::string converted =
-        ConvertStageFiles(*data_, KindFromExtension(path));
+    stages_ = SplitStagedText(text, data_->StageCount);
+    stages_.resize(static_cast<size_t>(data_->StageCount));
+    std::string converted = ConvertStages(*data_, kind, stages_);
     if (message.empty()) message = std::move(converted);
   }
-  // Whatever stage files exist now are in the current format.
+  // The stages in memory are in the current format now.
   data_->FormatHasExtras = true;
   data_->FormatHasTiebacks = true;
   Saved();
@@ -79,74 +92,120 @@ bool TProject::NeedsName() const {
   return data_->FileName == kNewFileName || ext != ".ks5d";
 }
 
-void TProject::Save() {
-  TProgramData& d = *data_;
-  if (d.StageCount < 2) {
-    WriteInputFile(d);
-  } else {
-    WriteShownStageIfChanged();
-    AssembleStagedFile(d.FileName, d.StageCount, d.FileName);
+std::string TProject::ShownStageText() const {
+  const TProgramData& d = *data_;
+  std::string text = StageFileText(d);
+  const std::string& kept = stages_[static_cast<size_t>(d.CurrentStage - 1)];
+  if (!kept.empty() && text == WriterTextOfStage(kept, d.CurrentStage)) {
+    return kept;
   }
+  return text;
+}
+
+void TProject::KeepShownStage() {
+  if (data_->StageCount < 2 || stages_.empty()) return;
+  std::string text = ShownStageText();
+  stages_[static_cast<size_t>(data_->CurrentStage - 1)] = std::move(text);
+}
+
+std::vector<std::string> TProject::AllStages() const {
+  std::vector<std::string> stages = stages_;
+  stages[static_cast<size_t>(data_->CurrentStage - 1)] = ShownStageText();
+  for (size_t k = 0; k < stages.size(); ++k) {
+    if (stages[k].empty()) {
+      throw EInOutError("Stage " + std::to_string(k + 1) + " of " +
+                        std::to_string(stages.size()) +
+                        " is missing from the file.");
+    }
+  }
+  return stages;
+}
+
+std::string TProject::InputText() const {
+  if (data_->StageCount < 2 || stages_.empty()) return InputFileText(*data_);
+  return JoinStages(AllStages());
+}
+
+std::string TProject::StageText(int stage) const {
+  if (stage < 1 || stage > static_cast<int>(stages_.size())) return {};
+  if (stage == data_->CurrentStage) return ShownStageText();
+  return stages_[static_cast<size_t>(stage - 1)];
+}
+
+void TProject::Write(const std::string& path) {
+  TProgramData& d = *data_;
+  ApplySwitchesToTables(d);
+  if (d.StageCount < 2 || stages_.empty()) {
+    WriteFileReplacing(path, InputFileText(d));
+    // The stages this file had are gone with it.
+    if (stage_files_) DeleteStageFilesAbove(path, 0);
+    return;
+  }
+  const std::vector<std::string> stages = AllStages();
+  WriteFileReplacing(path, JoinStages(stages));
+  WriteStageFiles(path, stages);
+  stages_ = stages;
+}
+
+void TProject::Save() {
+  Write(data_->FileName);
+  stage_files_ = data_->StageCount > 1;
   Saved();
 }
 
 void TProject::SaveAs(const std::string& path) {
   TProgramData& d = *data_;
-  const std::string old_name = d.FileName;
-  if (d.StageCount < 2) {
-    d.FileName = path;
-    try {
-      WriteInputFile(d);
-    } catch (...) {
-      d.FileName = old_name;
-      throw;
-    }
-  } else {
-    WriteShownStageIfChanged();
-    d.PreviousFileName = old_name;
-    AssembleStagedFile(old_name, d.StageCount, path);
-    MoveStageFiles(old_name, path, d.StageCount);
-    d.FileName = path;
-  }
+  Write(path);
+  if (d.FileName != path) d.PreviousFileName = d.FileName;
+  d.FileName = path;
+  stage_files_ = d.StageCount > 1;
   Saved();
 }
 
 void TProject::SwitchToStage(int stage) {
   TProgramData& d = *data_;
-  if (stage == d.CurrentStage) return;
+  if (stage == d.CurrentStage || stage < 1 ||
+      stage > static_cast<int>(stages_.size()))
+    return;
   const bool modified = modified_;
-  WriteShownStageIfChanged();
+  KeepShownStage();
   d.CurrentStage = stage;
-  ReadCurrentStage(d);
+  const std::string& text = stages_[static_cast<size_t>(stage - 1)];
+  // A stage the file did not hold starts as the stage shown before.
+  if (!text.empty()) ReadStageText(d, text);
+  d.StageCount = static_cast<int>(stages_.size());
   modified_ = modified;
 }
 
-void TProject::UpdateCurrentStage() { WriteShownStageIfChanged(); }
-
-void TProject::WriteShownStageIfChanged() {
-  TProgramData& d = *data_;
-  d.StageFileName = StageFileName(d.FileName, d.CurrentStage);
-  std::string text = StageFileText(d);
-  if (text != WriterTextOfStageFile(d.StageFileName, d.CurrentStage)) {
-    WriteFileReplacing(d.StageFileName, text);
-  }
+void TProject::UpdateCurrentStage() {
+  ApplySwitchesToTables(*data_);
+  KeepShownStage();
 }
 
 std::string TProject::CopyPreviousStage() {
   TProgramData& d = *data_;
-  if (d.CurrentStage < 2) return {};
+  if (d.CurrentStage < 2 || stages_.empty()) return {};
   const int stage = d.CurrentStage;
   d.CurrentStage = stage - 1;
-  std::string message = ReadCurrentStage(d);
+  const std::string& previous = stages_[static_cast<size_t>(stage - 2)];
+  std::string message = previous.empty() ? std::string() : ReadStageText(d, previous);
   d.CurrentStage = stage;
-  WriteCurrentStage(d);
+  d.StageCount = static_cast<int>(stages_.size());
+  ApplySwitchesToTables(d);
+  stages_[static_cast<size_t>(stage - 1)] = StageFileText(d);
   return message;
 }
 
 std::string TProject::SetStageCount(int count) {
-  const int old = data_->StageCount;
-  std::string message = ApplyStageCount(*data_, count);
-  if (data_->StageCount != old && data_->StageCount > 1) modified_ = true;
+  TProgramData& d = *data_;
+  const int old = d.StageCount;
+  // The edits of the stage shown go with it into the new count.
+  KeepShownStage();
+  std::string message = ApplyStageCount(d, count, stages_);
+  if (d.StageCount != old) {
+    modified_ = true;
+    if (d.StageCount > 1) stage_files_ = true;
+  }
   return message;
 }
 

@@ -154,7 +154,10 @@ std::string ReadFileText(const std::string& path) {
 }
 
 std::vector<std::string> ReadTextLines(const std::string& path) {
-  const std::string text = ReadFileText(path);
+  return SplitTextLines(ReadFileText(path));
+}
+
+std::vector<std::string> SplitTextLines(const std::string& text) {
   std::vector<std::string> lines;
   size_t start = 0;
   while (start < text.size()) {

@@ -26,6 +26,8 @@ EInOutError TooLargeToHold(const std::string& path);
 // The lines of a text file without their line ends (LF or CR LF). Throws
 // EInOutError when it cannot be read.
 std::vector<std::string> ReadTextLines(const std::string& path);
+// The same of a text in memory.
+std::vector<std::string> SplitTextLines(const std::string& text);
 
 // Joins lines with CR LF after each.
 std::string JoinLines(const std::vector<std::string>& lines);

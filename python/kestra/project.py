@@ -4,8 +4,6 @@ from __future__ import annotations
 
 import os
 import re
-import shutil
-import tempfile
 
 import pandas as pd
 
@@ -82,64 +80,43 @@ class Project:
 
     Notes
     -----
-    A staged file is split into stage files, as the program does, but in a
-    private folder: nothing is written beside the file opened. Edits apply
-    to the current stage (``project.stage``).
+    A staged file is split into its stages in memory, as the program does;
+    nothing is written anywhere, not even to a temporary folder, until
+    ``save``. Edits apply to the current stage (``project.stage``).
     """
 
     def __init__(self, path=None, *, _new=True):
-        self._dir = tempfile.TemporaryDirectory(prefix="kestra-")
         self._model = _kestra.ModelProject()
-        self._written = None  # (path, bytes) last written to the folder
         self.read_message = ""
         self.source = None
         if path is not None:
             self._open(os.fspath(path))
-        elif _new:
-            # Stage files of a new project go to the private folder too.
-            self._model.save_as(self._work_path())
 
     @classmethod
     def from_text(cls, text, name: str = "project.ks5d") -> "Project":
-        """A project from the text of an input data file."""
+        """A project from the text of an input data file; ``name`` gives
+        its format by the extension (.ks5d, .ks4d, .ksd)."""
         p = cls(_new=False)
         data = text.encode("utf-8", "surrogateescape") if isinstance(text, str) else text
         p._open_bytes(data, name)
         return p
 
-    def _work_path(self, name="project.ks5d"):
-        return os.path.join(self._dir.name, name)
-
     def _open(self, path):
         with open(path, "rb") as f:
             data = f.read()
-        self._open_bytes(data, os.path.basename(path))
+        self._open_bytes(data, path)
         self.source = path
 
     def _reopen_text(self, text):
         """Read the text of a current-format file into this project again,
         replacing everything it holds."""
         self.source = None
-        # Stage files of the last case must not stand in for stages the
-        # next one adds.
-        for name in os.listdir(self._dir.name):
-            if re.fullmatch(r"project\.st\d", name):
-                os.remove(self._work_path(name))
         self._open_bytes(text.encode("utf-8", "surrogateescape"), "project.ks5d")
 
     def _open_bytes(self, data, name):
-        ext = os.path.splitext(name)[1] or ".ks5d"
-        work = self._work_path("project" + ext)
-        # A sweep reads the same base again and again: the file is written
-        # only when its text differs from what was last written there.
-        if self._written != (work, data):
-            with open(work, "wb") as f:
-                f.write(data)
-            self._written = (work, data)
-        self.read_message = self._model.open(work)
-        if ext.lower() != ".ks5d":
-            # The model saves in the current format only.
-            self._model.save_as(self._work_path())
+        if not os.path.splitext(name)[1]:
+            name += ".ks5d"
+        self.read_message = self._model.open_text(data, name)
 
     # Scalars are generated below as properties.
 
@@ -305,18 +282,16 @@ class Project:
         return self._model.validate()
 
     def file_text(self) -> str:
-        """The project as an input data file's text (all stages)."""
-        if self.stage_count < 2:
-            return self._model.file_text()
-        self._model.save()
-        self._written = None
-        with open(self._model.file_name, "rb") as f:
-            return f.read().decode("utf-8", "surrogateescape")
+        """The project as an input data file's text (all stages); changes
+        nothing."""
+        return self._model.file_text()
 
     def save(self, path):
         """Write the project as an input data file (current format) to
-        ``path``; the file is replaced only after a complete write."""
+        ``path``; the file is replaced only after a complete write. As the
+        program's save, it empties the tables of switched-off options."""
         path = os.fspath(path)
+        self._model.apply_switches_to_tables()
         text = self.file_text().encode("utf-8", "surrogateescape")
         tmp = path + ".tmp"
         with open(tmp, "wb") as f:
@@ -338,6 +313,8 @@ class Project:
             if msg:
                 raise ValidationError(msg)
         name = os.path.basename(self.source) if self.source else "project.ks5d"
+        # As the program's run, which saves first.
+        self._model.apply_switches_to_tables()
         return analyse(self.file_text().encode("utf-8", "surrogateescape"),
                        input_path=name)
 

@@ -57,7 +57,7 @@ _per_thread = threading.local()
 
 def _base_project(base_text: str):
     """The base project, read afresh from its text, in a project this thread
-    keeps between cases: its private folder is made once, not per case."""
+    keeps between cases: its model is made once, not per case."""
     from .project import Project
     kept = getattr(_per_thread, "project", None)
     if kept is None:

@@ -309,10 +309,23 @@ PYBIND11_MODULE(_kestra, m) {
              }
              return Text(message);
            })
+      .def("open_text",
+           [](ModelProject& p, const py::bytes& data, const std::string& name) {
+             const std::string text = data;
+             std::string message;
+             {
+               py::gil_scoped_release release;
+               message = p.Project().OpenText(text, name, KindFromExtension(name));
+             }
+             return Text(message);
+           })
       .def("save", [](ModelProject& p) { p.Project().Save(); })
       .def("save_as",
            [](ModelProject& p, const std::string& path) { p.Project().SaveAs(path); })
-      .def("file_text", [](ModelProject& p) { return Text(InputFileText(p.Data())); })
+      // Every stage from memory, the shown one as the tables hold it.
+      .def("file_text", [](ModelProject& p) { return Text(p.Project().InputText()); })
+      .def("apply_switches_to_tables",
+           [](ModelProject& p) { ApplySwitchesToTables(p.Data()); })
       .def("validate",
            [](ModelProject& p) -> std::optional<std::string> {
              return ValidateInputMessage(p.Data());

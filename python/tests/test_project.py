@@ -146,3 +146,69 @@ def test_title_with_a_byte_of_another_code_page_reads_and_saves_back(tmp_path):
     p.save(tmp_path / "saved.ks5d")
     assert (tmp_path / "saved.ks5d").read_bytes().startswith(b"Mur en sable \xe9 2")
     assert kestra.Project(tmp_path / "saved.ks5d").title == p.title
+
+
+def _listing(folder):
+    """Names, sizes, times and contents of a folder's files, and the
+    folder's own time: a file written, or made and removed, shows."""
+    entries = [(os.stat(folder).st_mtime_ns,)]
+    for name in sorted(os.listdir(folder)):
+        path = os.path.join(folder, name)
+        with open(path, "rb") as f:
+            entries.append((name, os.stat(path).st_mtime_ns, f.read()))
+    return entries
+
+
+def test_staged_example_in_a_read_only_folder_needs_no_temporary_folder(
+        tmp_path, monkeypatch):
+    # The example as a package installs it, and a temporary folder that
+    # cannot be used; tests may run as root, where the modes stop nothing,
+    # so the folders' listings and the temporary-file functions tell.
+    installed = tmp_path / "examples"
+    installed.mkdir()
+    example = installed / "three-stage-excavation.ks5d"
+    source = [p for p in EXAMPLES if p.endswith("three-stage-excavation.ks5d")][0]
+    example.write_bytes(open(source, "rb").read())
+    no_tmp = tmp_path / "tmp"
+    no_tmp.mkdir()
+    for folder in (installed, no_tmp):
+        folder.chmod(0o555)
+    before = (_listing(installed), _listing(no_tmp))
+
+    import tempfile
+
+    def refused(*args, **kwargs):
+        raise AssertionError("a temporary file or folder was asked for")
+
+    monkeypatch.setenv("TMPDIR", str(no_tmp))
+    monkeypatch.setattr(tempfile, "tempdir", str(no_tmp))
+    for name in ("mkdtemp", "mkstemp", "TemporaryDirectory",
+                 "NamedTemporaryFile", "TemporaryFile", "SpooledTemporaryFile"):
+        monkeypatch.setattr(tempfile, name, refused)
+    try:
+        p = kestra.Project(example)
+        assert p.read_message == ""
+        assert p.stage_count == 3
+        p.stage = 3
+        p.free_height = edited = p.free_height + 1
+        p.stage = 1
+        a = p.analyse()
+        assert len(a.problems) == 3
+        base = kestra.analyse(str(example))
+        assert a.problems[2].top_deflection != base.problems[2].top_deflection
+        assert a.problems[0].top_deflection == base.problems[0].top_deflection
+        q = kestra.Project.from_text(p.file_text())
+        q.stage = 3
+        assert q.free_height == edited
+        new = kestra.Project()
+        new.stage_count = 2
+        new.stage = 2
+        assert "stage 2 of 2" in repr(new)
+        out = tmp_path / "mine"
+        out.mkdir()
+        p.save(out / "dig.ks5d")
+        assert sorted(os.listdir(out)) == ["dig.ks5d"]
+        assert (_listing(installed), _listing(no_tmp)) == before
+    finally:
+        for folder in (installed, no_tmp):
+            folder.chmod(0o755)

@@ -27,6 +27,11 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -720,6 +725,83 @@ TEST_F(MainForm, RunAnalysisFillsTheGraphsAndWritesTheReport) {
   Open("ComputationMenu");
   EXPECT_TRUE(Enabled("CompOutput"));
   EXPECT_TRUE(Enabled("CompKernel"));
+}
+
+// Every entry of a folder with its size, contents and time of change, and
+// the folder's own time: a file written, or made and removed, shows.
+std::string Listing(const QString& folder) {
+  namespace fs = std::filesystem;
+  const fs::path root = folder.toStdString();
+  std::string out = std::to_string(fs::last_write_time(root).time_since_epoch().count());
+  std::vector<fs::path> entries;
+  for (const auto& e : fs::directory_iterator(root)) entries.push_back(e.path());
+  std::sort(entries.begin(), entries.end());
+  for (const fs::path& p : entries) {
+    std::ifstream in(p, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    out += "\n" + p.filename().string() + " " +
+           std::to_string(fs::last_write_time(p).time_since_epoch().count()) + " " +
+           std::to_string(std::hash<std::string>()(text));
+  }
+  return out;
+}
+
+// A staged example installed read-only (as a package installs it) opens,
+// shows its stages and runs: the run saves the project in a folder the user
+// chooses, the results go beside it, and nothing is written beside the
+// installed file. Tests may run as root, where the folder's mode stops
+// nothing: FolderWritable stands in for the check, the listing tells.
+TEST_F(MainForm, StagedExampleInAReadOnlyFolderRunsFromACopyElsewhere) {
+  const QString installed = dir.filePath(QStringLiteral("installed"));
+  ASSERT_TRUE(QDir().mkpath(installed));
+  const QString example = installed + QStringLiteral("/three-stage-excavation.ks5d");
+  ASSERT_TRUE(QFile::copy(kExamples + QStringLiteral("/three-stage-excavation.ks5d"),
+                          example));
+  QFile(installed).setPermissions(QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                  QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+  const std::string before = Listing(installed);
+  TMainForm& f = Form();
+  QStringList presets;
+  f.ChooseSaveName = [&](const QString& preset, const QString&) {
+    presets.append(preset);
+    return save_answer;
+  };
+  f.FolderWritable = [&](const QString& folder) { return QDir(folder) != QDir(installed); };
+
+  f.OpenFileName(example);
+  ASSERT_EQ(f.Data().StageCount, 3);
+  f.Action(QStringLiteral("btnStage3"))->trigger();
+  f.Action(QStringLiteral("btnStage2"))->trigger();
+  EXPECT_EQ(f.Data().CurrentStage, 2);
+  EXPECT_EQ(Listing(installed), before) << "opening or switching wrote beside the file";
+
+  const std::string cannot = "The folder \"" + installed.toStdString() +
+                             "\" cannot be written. Save the project in another folder "
+                             "to run the analysis; the results go beside it.";
+  recorded.messages.clear();
+  f.CompRunClick();  // and the choice of a folder cancelled
+  EXPECT_EQ(recorded.messages, std::vector<std::string>({cannot}));
+  ASSERT_EQ(presets.size(), 1);
+  EXPECT_EQ(QFileInfo(presets[0]).fileName(), QStringLiteral("three-stage-excavation.ks5d"));
+  EXPECT_NE(QDir(QFileInfo(presets[0]).absolutePath()), QDir(installed));
+  EXPECT_FALSE(f.PlotDataLoaded());
+
+  ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("mine"))));
+  save_answer = dir.filePath(QStringLiteral("mine/dig.ks5d"));
+  recorded.messages.clear();
+  f.CompRunClick();
+  ProcessEvents();
+  EXPECT_EQ(recorded.messages,
+            std::vector<std::string>({cannot, "Computations are completed. Please, check output "
+                                              "file for results or error messages."}));
+  EXPECT_EQ(QString::fromStdString(f.Data().FileName), save_answer);
+  EXPECT_EQ(f.Data().CurrentStage, 2);
+  EXPECT_TRUE(f.PlotDataLoaded());
+  EXPECT_GT(QFileInfo(dir.filePath(QStringLiteral("mine/dig.ks5o"))).size(), 0);
+  EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("mine/dig.st3"))));
+  EXPECT_EQ(f.windowTitle(), MainCaption(save_answer));
+  EXPECT_EQ(Listing(installed), before);
+  QFile(installed).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST_F(MainForm, RunStopsAtTheFirstFailingCheckOrACancelledName) {

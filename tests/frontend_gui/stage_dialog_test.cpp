@@ -15,6 +15,7 @@
 #include "project.h"
 #include "stage_files.h"
 #include "widget_test_support.h"
+#include "word_reader.h"
 
 namespace kestra {
 namespace {
@@ -32,6 +33,8 @@ class StageDialog : public ::testing::Test {
     return QFileInfo::exists(QString::fromStdString(
         StageFileName(project.Data().FileName, stage)));
   }
+  // Stage `stage` is held in memory.
+  bool StageHeld(int stage) { return !project.StageText(stage).empty(); }
 
   QTemporaryDir dir;
   InputTables tables;
@@ -67,7 +70,7 @@ TEST_F(StageDialog, BoxFieldAndArrowsFollowEachOther) {
   EXPECT_FALSE(dialog.DownButton()->isEnabled());
 }
 
-TEST_F(StageDialog, OkWritesTheStageFilesAndCancelChangesNothing) {
+TEST_F(StageDialog, OkSetsTheStagesAndCancelChangesNothing) {
   int changed = 0;
   {
     TDlgStaged dialog(project);
@@ -81,9 +84,10 @@ TEST_F(StageDialog, OkWritesTheStageFilesAndCancelChangesNothing) {
   EXPECT_EQ(changed, 1);
   EXPECT_EQ(project.Data().StageCount, 4);
   EXPECT_EQ(project.Data().CurrentStage, 1);
-  for (int k = 1; k <= 4; ++k) EXPECT_TRUE(StageFileExists(k)) << k;
-  EXPECT_FALSE(StageFileExists(5));
+  for (int k = 1; k <= 4; ++k) EXPECT_TRUE(StageHeld(k)) << k;
+  EXPECT_FALSE(StageHeld(5));
   EXPECT_TRUE(project.Modified());
+  EXPECT_TRUE(QDir(dir.path()).isEmpty()) << "nothing is written before a save";
 
   {
     TDlgStaged dialog(project);
@@ -95,7 +99,7 @@ TEST_F(StageDialog, OkWritesTheStageFilesAndCancelChangesNothing) {
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
   }
   EXPECT_EQ(project.Data().StageCount, 4);
-  EXPECT_TRUE(StageFileExists(4));
+  EXPECT_TRUE(StageHeld(4));
 
   {
     TDlgStaged dialog(project);
@@ -105,9 +109,11 @@ TEST_F(StageDialog, OkWritesTheStageFilesAndCancelChangesNothing) {
     QTest::mouseClick(dialog.btnOK(), Qt::LeftButton);
   }
   EXPECT_EQ(project.Data().StageCount, 2);
+  EXPECT_TRUE(StageHeld(2));
+  EXPECT_FALSE(StageHeld(3));
+  project.Save();
   EXPECT_TRUE(StageFileExists(2));
   EXPECT_FALSE(StageFileExists(3));
-  EXPECT_FALSE(StageFileExists(4));
 
   {
     TDlgStaged dialog(project);
@@ -116,6 +122,9 @@ TEST_F(StageDialog, OkWritesTheStageFilesAndCancelChangesNothing) {
     dialog.OKClick();
   }
   EXPECT_EQ(project.Data().StageCount, 1);
+  EXPECT_FALSE(StageHeld(1));
+  EXPECT_TRUE(StageFileExists(2)) << "until the next save";
+  project.Save();
   EXPECT_FALSE(StageFileExists(1));
   EXPECT_FALSE(StageFileExists(2));
 }
@@ -131,10 +140,12 @@ TEST_F(StageDialog, RejectedCountKeepsTheDialogOpen) {
   EXPECT_EQ(recorded.messages[0], "Entry must be less than or equal to 5");
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_EQ(project.Data().StageCount, 1);
-  EXPECT_FALSE(StageFileExists(1));
+  EXPECT_FALSE(StageHeld(1));
 }
 
-TEST_F(StageDialog, UnwritableFolderEndsTheCommandWithItsMessage) {
+// The stages live in memory: a folder that cannot be written does not
+// matter until a save, which then names the file.
+TEST_F(StageDialog, UnwritableFolderMattersOnlyToASave) {
   RecordedMessages recorded;
   project.Data().FileName =
       dir.filePath("missing/folder/Wall.ks5d").toStdString();
@@ -142,8 +153,15 @@ TEST_F(StageDialog, UnwritableFolderEndsTheCommandWithItsMessage) {
   dialog.show();
   QTest::mouseClick(dialog.StageAnalysis(), Qt::LeftButton);
   dialog.OKClick();
-  EXPECT_EQ(recorded.messages.size(), 1u);
+  EXPECT_TRUE(recorded.messages.empty());
   EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(project.Data().StageCount, 2);
+  try {
+    project.Save();
+    ADD_FAILURE() << "saved into a missing folder";
+  } catch (const EInOutError& e) {
+    EXPECT_NE(std::string(e.what()).find("missing/folder/Wall.ks5d"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -167,6 +167,7 @@ TEST_F(ReaderTest, LegacySurchargeInSIGoesToTheMillimetreColumns) {
   EXPECT_EQ(tables.SurchargeTable.CellText(3, 2), "500");
 }
 
+// Reading is a function of the text: a wrong word gives its line and item.
 TEST_F(ReaderTest, BadContentStopsWithTheMessageAndKeepsWhatWasRead) {
   const std::string head = "T\r\n1 0\t1\t0\t2\t2 0 1 0 0\r\n";
   struct Row {
@@ -182,14 +183,21 @@ TEST_F(ReaderTest, BadContentStopsWithTheMessageAndKeepsWhatWasRead) {
   };
   // clang-format on
   for (const Row& r : rows) {
+    // The text itself, and the same from a file.
     InputTables t;
-    const fs::path file = folder.path() / "Bad.ks5d";
-    test::WriteText(file, r.text);
-    TReadResult read = ReadInputFile(file.string(), InputFileKind::kCurrent, t);
+    TReadResult read = ReadInputText(r.text, InputFileKind::kCurrent, t);
     EXPECT_EQ(read.message, r.message) << r.text;
     for (TGridTable* table : t.TopLevelTables()) {
       EXPECT_GE(table->RowCount(), table->MinRows()) << table->Caption();
     }
+    InputTables from_file_tables;
+    const fs::path file = folder.path() / "Bad.ks5d";
+    test::WriteText(file, r.text);
+    TReadResult from_file =
+        ReadInputFile(file.string(), InputFileKind::kCurrent, from_file_tables);
+    EXPECT_EQ(from_file.message, r.message) << r.text;
+    EXPECT_EQ(from_file.data->FileName, file.string());
+    EXPECT_EQ(InputFileText(*from_file.data), InputFileText(*read.data)) << r.text;
   }
   InputTables t;
   TReadResult missing = ReadInputFile((folder.path() / "none.ks5d").string(),

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "../../engine/test_support.h"
 #include "input_line.h"
 #include "input_tables.h"
 #include "program_data.h"
+#include "project.h"
 #include "sample_projects.h"
 #include "word_reader.h"
 
@@ -112,7 +115,23 @@ TEST_F(WriterTest, ControlValuesFollowTheSwitches) {
   }
 }
 
-TEST_F(WriterTest, SwitchedOffTablesAreEmptiedAndStiffnessEndsConstant) {
+// Every table's rows as text, sub-tables left out.
+std::string TablesAsText(InputTables& tables) {
+  std::string out;
+  for (const TGridTable* t : tables.TopLevelTables()) {
+    out += std::to_string(t->RowCount()) + ":";
+    for (int r = 0; r < t->RowCount(); ++r) {
+      for (int c = 0; c < t->ColumnCount(); ++c) out += " " + t->CellText(c, r);
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+// Writing leaves the project as it is; the step a save takes empties the
+// tables of switched-off options and ends the stiffness constant, and the
+// text is the same before and after it.
+TEST_F(WriterTest, WritingChangesNothingASaveEmptiesSwitchedOffTables) {
   tables.SoilLayer.SetRowCount(3);
   tables.BoundCond.SetRowCount(2);
   tables.TiebackTable1.SetRowCount(2);
@@ -121,13 +140,69 @@ TEST_F(WriterTest, SwitchedOffTablesAreEmptiedAndStiffnessEndsConstant) {
   tables.PileSect.SetCellInteger(2, 1, 2);
   data.Toggle(ApplySwitch::kTiebacks);
   data.Toggle(ApplySwitch::kTiebacks);  // twice: rows untouched until a save
-  EXPECT_EQ(tables.TiebackTable1.RowCount(), 2);
-  InputFileText(data);
+  data.ChoosePressureDistribution(1);
+  data.KeepGeneratedPressure = 1;
+  const std::string shown = TablesAsText(tables);
+  const std::string text = InputFileText(data);
+  data.StageCount = 2;
+  data.CurrentStage = 2;
+  const std::string stage = StageFileText(data);
+  EXPECT_EQ(TablesAsText(tables), shown);
+  EXPECT_EQ(data.KeepGeneratedPressure, 1);
+  EXPECT_EQ(data.PressureOption, 0) << "the value last read, until a save";
+
+  ApplySwitchesToTables(data);
+  EXPECT_EQ(StageFileText(data), stage);
+  data.StageCount = 1;
+  data.CurrentStage = 1;
+  EXPECT_EQ(InputFileText(data), text);
   EXPECT_EQ(tables.SoilLayer.RowCount(), 0);
   EXPECT_EQ(tables.BoundCond.RowCount(), 0);
   EXPECT_EQ(tables.TiebackTable1.RowCount(), 0);
   EXPECT_EQ(*tables.PileSect.CellInteger(2, 0), 2);
   EXPECT_EQ(*tables.PileSect.CellInteger(2, 1), 1);
+  EXPECT_EQ(data.PressureOption, 1);
+  EXPECT_EQ(data.KeepGeneratedPressure, 0);
+  EXPECT_EQ(data.PyCurveOption, 2);
+}
+
+// Every example and every input file of the tests: writing is a function
+// of the project, a save writes that text, and the file saved reads back
+// to the same text. A staged file saved without edits is the file itself.
+TEST(EveryFile, SavesTheTextWrittenAndReadsBackToIt) {
+  std::vector<fs::path> files;
+  for (const fs::path& folder : {fs::path(KESTRA_EXAMPLES), fs::path(KESTRA_FRONTEND_DATA),
+                                fs::path(KESTRA_ENGINE_DATA) / "fuzz"}) {
+    for (const auto& e : fs::directory_iterator(folder)) {
+      const std::string ext = e.path().extension().string();
+      if (ext == ".ks5d" || ext == ".ks4d" || ext == ".ksd") files.push_back(e.path());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  ASSERT_GE(files.size(), 12u);
+  for (const fs::path& file : files) {
+    SCOPED_TRACE(file.string());
+    kestra::test::TempFolder folder;
+    InputTables tables;
+    TProject project{tables};
+    project.Open(file.string(), KindFromExtension(file.string()));
+    const std::string shown = TablesAsText(tables);
+    const std::string text = project.InputText();
+    EXPECT_EQ(project.InputText(), text);
+    EXPECT_EQ(TablesAsText(tables), shown) << "writing changed the tables";
+    if (project.Data().StageCount > 1 && KindFromExtension(file.string()) ==
+                                             InputFileKind::kCurrent) {
+      EXPECT_EQ(text, test::ReadText(file));
+    }
+    const fs::path saved = folder.path() / "Saved.ks5d";
+    project.SaveAs(saved.string());
+    EXPECT_EQ(test::ReadText(saved), text);
+
+    InputTables again_tables;
+    TProject again{again_tables};
+    EXPECT_EQ(again.Open(saved.string(), InputFileKind::kCurrent), "");
+    EXPECT_EQ(again.InputText(), text);
+  }
 }
 
 TEST_F(WriterTest, ConvertsTableUnitsToTheFileUnits) {
