@@ -153,7 +153,12 @@ void SetCellValue(TGridTable& t, int col, int row, const py::object& value) {
     if (py::isinstance<py::str>(value)) {
       t.SetCellText(col, row, value.cast<std::string>());
     } else if (t.Column(col).Kind() == ColumnKind::kFloat) {
-      t.SetCellFloat(col, row, value.cast<double>());
+      // A cell keeps only numbers a file can hold; NaN and infinity are
+      // refused as typed text would be.
+      if (!t.SetCellFloat(col, row, value.cast<double>())) {
+        throw EAssignError(py::str(value).cast<std::string>() +
+                           " is not a valid number.");
+      }
     } else {
       t.SetCellText(col, row, py::str(value).cast<std::string>());
     }

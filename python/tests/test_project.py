@@ -192,6 +192,16 @@ def test_opening_impossible_input_raises_with_table_row_and_column(tmp_path):
     assert p.table("soil_layers")["bottom_depth"].tolist() == [-5]
 
 
+def test_cells_refuse_numbers_a_file_cannot_hold():
+    path = [p for p in EXAMPLES if p.endswith("cantilever-sand.ks5d")][0]
+    p = kestra.Project(path)
+    with pytest.raises(ValueError, match="nan is not a valid number"):
+        p.set("wall_stiffness[1].ei", float("nan"))
+    with pytest.raises(ValueError, match="inf is not a valid number"):
+        p.set_soil_parameter(1, "k_py", float("inf"))
+    assert p.table("wall_stiffness")["ei"].tolist() == [5.3e9]
+
+
 def test_stages_are_edited_one_at_a_time(tmp_path):
     path = [p for p in EXAMPLES if p.endswith("three-stage-excavation.ks5d")][0]
     p = kestra.Project(path)
