@@ -19,6 +19,7 @@
 #include <QMimeData>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QUrl>
@@ -26,6 +27,8 @@
 #include <exception>
 #include <fstream>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 #include "busy_cursor.h"
 #include "desktop_open.h"
@@ -36,11 +39,11 @@
 #include "names_file.h"
 #include "plot_form.h"
 #include "question_box.h"
-#include "run_checks.h"
 #include "run_outcome.h"
 #include "stage_dialog.h"
 #include "stage_files.h"
 #include "text_editor.h"
+#include "validation.h"
 
 namespace kestra {
 namespace {
@@ -871,14 +874,31 @@ void TMainForm::CompRunClick() {
   if (!SaveForRun()) return;
   TProgramData& data = Data();
   if (data.FileName == kNewFileName) return;
-  if (const auto message = ValidateInputMessage(data)) {
-    ShowInformation(this, *message);
+  std::vector<InputProblem> problems;
+  std::string failure;
+  try {
+    problems = ValidateProject(*project_);
+  } catch (const std::exception& e) {
+    failure = e.what();
+  }
+  // Each stage was read to be checked.
+  if (data.StageCount > 1) RefreshChildren();
+  if (!failure.empty()) {
+    ShowInformation(this, failure);
     return;
   }
-  for (const std::string& warning : RunWarnings(data)) {
-    if (AskQuestion(this, warning + "\n\nRun the analysis all the same?") !=
-        Answer::kYes)
+  if (const InputProblem* error = FirstError(problems)) {
+    ShowProblem(*error);
+    ShowInformation(this, error->message);
+    return;
+  }
+  for (const InputProblem& warning : problems) {
+    if (AskQuestion(this, warning.message +
+                              "\n\nRun the analysis all the same?") !=
+        Answer::kYes) {
+      ShowProblem(warning);
       return;
+    }
   }
   if (library_) {
     ShowInformation(this, "Attempt to reinitialize DLL");
@@ -931,6 +951,34 @@ void TMainForm::CompRunClick() {
   CloseAllChildren();
   library_.reset();
   // The names file goes with the working folder.
+}
+
+// Where a problem of the run check lies: its stage, its table's window with
+// the cell selected, or the input window with its field focused.
+void TMainForm::ShowProblem(const InputProblem& problem) {
+  if (problem.stage > 0 && problem.stage != Data().CurrentStage) {
+    SwitchToStage(problem.stage);
+  }
+  if (TGridTable* table = ProblemTable(tables_, problem)) {
+    if (TTableForm* form = ShowTable(*table)) {
+      if (problem.row >= 0 && problem.column >= 0) {
+        form->MoveTo(problem.column, problem.row);
+      }
+      form->Grid()->setFocus();
+    }
+    return;
+  }
+  const std::pair<const char*, DialogKind> windows[] = {
+      {"DlgProp", DialogKind::kProp}, {"dlgCSD", DialogKind::kCSD}};
+  for (const auto& [component, kind] : windows) {
+    if (problem.component != component || !dialogs_) continue;
+    TInputDialog* dialog = dialogs_->Show(kind);
+    if (!dialog || problem.control.empty()) return;
+    if (auto* field = dialog->findChild<QWidget*>(
+            QString::fromStdString(problem.control))) {
+      field->setFocus();
+    }
+  }
 }
 
 void TMainForm::LoadPlotData(bool show_errors) {

@@ -35,6 +35,7 @@ class QToolBar;
 
 namespace kestra {
 
+struct InputProblem;
 class TDlgBlock;
 class TDlgOptions;
 class TDynamicLibrary;
@@ -90,6 +91,9 @@ class TMainForm : public QMainWindow {
   bool MaybeSave();
 
   void CompRunClick();
+  // Opens the window where a problem of the run check lies, with the cell
+  // or field selected.
+  void ShowProblem(const InputProblem& problem);
   // "Edit Input Text", "Edit Processor-Run Notes", "Edit Output Text".
   void ShowTextFile(const QString& path);
 

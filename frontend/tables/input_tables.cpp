@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "enum_column.h"
 #include "float_column.h"
@@ -281,6 +282,34 @@ std::vector<TGridTable*> InputTables::AllTables() {
     tables.push_back(t);
   }
   return tables;
+}
+
+std::string InputTables::ComponentName(const TGridTable& table) const {
+  const std::pair<const TGridTable*, const char*> names[] = {
+      {&PileSect, "PileSect"},         {&SoilLayer, "SoilLayer"},
+      {&BoundCond, "BoundCond"},       {&SoilStrength, "SoilStrength"},
+      {&TiebackTable1, "TiebackTable1"}, {&PYMod, "PYMod"},
+      {&DistLoad, "DistLoad"},         {&LongDist, "LongDist"},
+      {&SurchargeTable, "SurchargeTable"}, {&NewSoil, "NewSoil"},
+      {&LongSoil, "LongSoil"},         {&TblClay1, "TblClay1"},
+      {&TblSand1, "TblSand1"},         {&TblSilt1, "TblSilt1"},
+      {&TblRock1, "TblRock1"},         {&TblRock2, "TblRock2"},
+      {&PYCurves2, "PYCurves2"},       {&MEICurves2, "MEICurves2"},
+      {&PYCurve2, "PYCurve2"},         {&Rows2, "Rows2"}};
+  for (const auto& [t, name] : names) {
+    if (t == &table) return name;
+  }
+  // A sub-table is a copy of its template, caption and all; the templates'
+  // captions differ.
+  if (table.Owner()) {
+    for (const auto& [t, name] : names) {
+      if (t->Caption() == table.Caption() &&
+          t->ColumnCount() == table.ColumnCount()) {
+        return name;
+      }
+    }
+  }
+  return {};
 }
 
 void InputTables::Reset() {

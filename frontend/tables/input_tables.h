@@ -4,6 +4,7 @@
 // dialogs and the stage management reach the tables through it.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "table.h"
@@ -34,6 +35,51 @@ inline constexpr int kSoilType = 0;
 inline constexpr int kBottomDepth = 1;
 inline constexpr int kParameters = 2;
 }  // namespace soil_columns
+
+// Soil type codes with parameters of their own kind; 1 to 3 are clays.
+namespace soil_types {
+inline constexpr int kSand = 4;
+inline constexpr int kSilt = 5;
+}  // namespace soil_types
+
+// Every soil parameter table starts with the unit weight; sand and silt
+// follow it with the friction angle.
+namespace soil_parameter_columns {
+inline constexpr int kUnitWeight = 0;
+inline constexpr int kFrictionAngle = 1;
+}  // namespace soil_parameter_columns
+
+// The restraint table's case: beyond its two choices, code 3 specifies
+// both the deflection and the slope at the node.
+namespace restraint_columns {
+inline constexpr int kCase = 0;
+inline constexpr int kBothCase = 3;
+}  // namespace restraint_columns
+
+// The constant-or-interpolate code that runs a row on to the next.
+inline constexpr int kInterpolateCode = 2;
+
+namespace stiffness_columns {
+inline constexpr int kFromNode = 0;
+inline constexpr int kToNode = 1;
+inline constexpr int kContinuation = 2;
+inline constexpr int kEI = 3;
+}  // namespace stiffness_columns
+
+namespace load_columns {
+inline constexpr int kContinuation = 0;
+inline constexpr int kFromNode = 1;
+inline constexpr int kToNode = 2;
+inline constexpr int kAxialLoad = 5;
+}  // namespace load_columns
+
+namespace spring_columns {
+inline constexpr int kFromNode = 1;
+}  // namespace spring_columns
+
+// The depth comes first in the tieback, p-y modification and distributed
+// load tables.
+inline constexpr int kDepthColumn = 0;
 
 class InputTables {
   // Declared first: every table registers itself on construction.
@@ -76,6 +122,10 @@ class InputTables {
   std::vector<TGridTable*> TopLevelTables();
   // Every table, templates included (they follow the unit system too).
   std::vector<TGridTable*> AllTables();
+
+  // The name a table goes by in the program and its files ("PileSect"); a
+  // sub-table goes by its template's. Empty for a table not of this set.
+  std::string ComponentName(const TGridTable& table) const;
 
   // A new project: every top-level table first to no rows, then to its
   // minimum, so every cell holds its column's default.

@@ -4,6 +4,8 @@ from __future__ import annotations
 
 import os
 import re
+import warnings
+from dataclasses import dataclass
 
 import pandas as pd
 
@@ -64,8 +66,107 @@ UNIT_SYSTEMS = {"english": 1, "si": 2, "other": 3}
 _KEY = re.compile(r"^(?P<table>[a-z_]+)(?:\[(?P<row>\d+)\])?\.(?P<column>[a-z_0-9]+)$")
 
 
+# Soil types of each parameter table, for the names of their columns.
+_PARAMETER_TABLES = {"TblClay1": 1, "TblSand1": 4, "TblSilt1": 5,
+                     "TblRock1": 6, "TblRock2": 7}
+
+
+@dataclass(frozen=True)
+class InputProblem:
+    """One problem found by the program's check before a run.
+
+    Attributes
+    ----------
+    severity : str
+        ``"error"`` (the program refuses to run) or ``"warning"`` (it asks).
+    message : str
+        The program's message.
+    table : str
+        The table as its window's title shows it ("Wall Stiffness",
+        "Sand 2" for the parameters of soil layer 2), or the window or menu
+        that edits a value outside the tables ("Wall Properties").
+    component : str
+        The program's name of that table or window ("PileSect", "TblSand1",
+        "DlgProp").
+    row, column : int or None
+        The cell, from 0 as ``table()`` and ``set_cell()`` count (the
+        program shows them from 1); None for a value outside the tables.
+    column_caption : str
+        The column's header, or the caption of the value's field.
+    key : str or None
+        What ``Project.set`` takes to change the value ("wall_stiffness[1].ei",
+        "soil[2].friction_angle", "free_height"), where it reaches it.
+    stage : int
+        The construction stage, 0 for a project without stages.
+    """
+    severity: str
+    message: str
+    table: str
+    component: str
+    row: int | None
+    column: int | None
+    column_caption: str
+    key: str | None
+    stage: int = 0
+
+    @property
+    def where(self) -> str:
+        """Stage, table, row and column as the program numbers them."""
+        s = f"{self.table} ({self.component})" if self.component else self.table
+        if self.row is not None:
+            s += f", row {self.row + 1}"
+        if self.column is not None:
+            s += f", column {self.column + 1}"
+        if self.column_caption:
+            s += f" ({self.column_caption})" if self.column is not None \
+                else f", {self.column_caption}"
+        return (f"stage {self.stage}, " if self.stage else "") + s
+
+    def __str__(self):
+        return f"{self.message}\n({self.severity} in {self.where})"
+
+
 class ValidationError(ValueError):
-    """The check before a run failed; the message is the program's."""
+    """The check before a run found errors: ``problems`` lists them, and the
+    text gives each message, the program's first, with where it lies."""
+
+    def __init__(self, problems):
+        self.problems = list(problems)
+        super().__init__("\n\n".join(str(p) for p in self.problems))
+
+
+class ValidationWarning(UserWarning):
+    """The check before a run found something the program asks about."""
+
+
+_TABLE_NAMES = {table: name for name, (table, _) in TABLES.items()}
+
+
+def _problem(d) -> InputProblem:
+    row = d["row"] if d["row"] >= 0 else None
+    column = d["column"] if d["column"] >= 0 else None
+    return InputProblem(d["severity"], d["message"], d["table"], d["component"],
+                   row, column, d["column_caption"], _key(d, row, column),
+                   d["stage"])
+
+
+def _key(d, row, column):
+    """The set() key of a problem's value, where set() reaches it."""
+    if not d["root"]:
+        field = d["field"]
+        return field if field in SCALARS or field in ("units", "stage_count") else None
+    if row is None or column is None:
+        return None
+    name = _TABLE_NAMES.get(d["root"])
+    path = d["path"]
+    if not path:
+        columns = TABLES[name][1] if name else []
+        return f"{name}[{row + 1}].{columns[column]}" if column < len(columns) else None
+    soil_type = _PARAMETER_TABLES.get(d["component"])
+    if name in ("soil_layers", "long_term_soil_layers") and soil_type:
+        prefix = "soil" if name == "soil_layers" else "long_term_soil"
+        return f"{prefix}[{path[0] + 1}].{SOIL_PARAMETERS[soil_type][column]}"
+    return None
 
 
 class Project:
@@ -78,6 +179,11 @@ class Project:
         formats are read and saved in the current one. Without a path, a new
         project with the program's defaults.
 
+    check : bool
+        Check the file opened as the program does before a run: errors raise
+        ValidationError, naming stage, table, row and column; warnings are
+        issued as ValidationWarning. With False, errors are only warned of.
+
     Notes
     -----
     A staged file is split into its stages in memory, as the program does;
@@ -85,21 +191,38 @@ class Project:
     ``save``. Edits apply to the current stage (``project.stage``).
     """
 
-    def __init__(self, path=None, *, _new=True):
+    def __init__(self, path=None, *, check: bool = True, _new=True):
         self._model = _kestra.ModelProject()
         self.read_message = ""
         self.source = None
         if path is not None:
             self._open(os.fspath(path))
+            self._check_opened(check)
 
     @classmethod
-    def from_text(cls, text, name: str = "project.ks5d") -> "Project":
+    def from_text(cls, text, name: str = "project.ks5d", *,
+                  check: bool = True) -> "Project":
         """A project from the text of an input data file; ``name`` gives
-        its format by the extension (.ks5d, .ks4d, .ksd)."""
+        its format by the extension (.ks5d, .ks4d, .ksd). Checked on opening
+        as ``Project(path, check=...)`` is."""
+        p = cls._from_text(text, name)
+        p._check_opened(check)
+        return p
+
+    @classmethod
+    def _from_text(cls, text, name="project.ks5d"):
         p = cls(_new=False)
         data = text.encode("utf-8", "surrogateescape") if isinstance(text, str) else text
         p._open_bytes(data, name)
         return p
+
+    def _check_opened(self, check):
+        problems = self.validate()
+        errors = [p for p in problems if p.severity == "error"]
+        if check and errors:
+            raise ValidationError(errors)
+        for p in problems:
+            warnings.warn(str(p), ValidationWarning, stacklevel=3)
 
     def _open(self, path):
         with open(path, "rb") as f:
@@ -276,10 +399,16 @@ class Project:
             self._model.set_cell(t, path, r, columns.index(column), value)
 
     # Checks, text, files, analysis.
-    def validate(self) -> str | None:
-        """The program's check before a run: the first failing message, or
-        None when the data pass."""
-        return self._model.validate()
+    def validate(self) -> list[InputProblem]:
+        """The program's check before a run, of every stage.
+
+        Returns
+        -------
+        list of InputProblem
+            Errors (the program refuses to run) and warnings (it asks), in
+            the order the program reports them; empty when the data pass.
+        """
+        return [_problem(d) for d in self._model.validate()]
 
     def file_text(self) -> str:
         """The project as an input data file's text (all stages); changes
@@ -304,14 +433,17 @@ class Project:
         Parameters
         ----------
         check : bool
-            Run the program's checks first and raise ValidationError with
-            its message when one fails.
+            Run the program's checks first: errors raise ValidationError with
+            the program's messages, warnings are issued as ValidationWarning.
         """
         from .analysis import analyse
         if check:
-            msg = self.validate()
-            if msg:
-                raise ValidationError(msg)
+            problems = self.validate()
+            errors = [p for p in problems if p.severity == "error"]
+            if errors:
+                raise ValidationError(errors)
+            for p in problems:
+                warnings.warn(str(p), ValidationWarning, stacklevel=2)
         name = os.path.basename(self.source) if self.source else "project.ks5d"
         # As the program's run, which saves first.
         self._model.apply_switches_to_tables()
@@ -319,7 +451,7 @@ class Project:
                        input_path=name)
 
     def copy(self) -> "Project":
-        return Project.from_text(self.file_text())
+        return Project._from_text(self.file_text())
 
     def __repr__(self):
         units = {1: "English", 2: "SI", 3: "consistent"}.get(self.units, "?")

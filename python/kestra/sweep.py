@@ -61,7 +61,8 @@ def _base_project(base_text: str):
     from .project import Project
     kept = getattr(_per_thread, "project", None)
     if kept is None:
-        kept = _per_thread.project = Project.from_text(base_text)
+        # The cases are checked before each analysis, not the base.
+        kept = _per_thread.project = Project._from_text(base_text)
     else:
         kept._reopen_text(base_text)
     return kept

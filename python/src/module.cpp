@@ -20,8 +20,8 @@
 #include "kestra/analysis.h"
 #include "program_data.h"
 #include "project.h"
-#include "run_checks.h"
 #include "units.h"
+#include "validation.h"
 #include "word_reader.h"
 
 namespace py = pybind11;
@@ -128,19 +128,7 @@ class ModelProject {
     return *table;
   }
 
-  std::string TableName(TGridTable& t) {
-    // Component names, in the order of TopLevelTables().
-    static const char* const kNames[] = {
-        "PileSect", "SoilLayer", "BoundCond",      "SoilStrength",
-        "TiebackTable1", "PYMod", "DistLoad",      "LongDist",
-        "SurchargeTable", "NewSoil", "LongSoil",   "PYCurves2",
-        "MEICurves2"};
-    const auto all = tables_.TopLevelTables();
-    for (size_t i = 0; i < all.size(); ++i) {
-      if (all[i] == &t) return kNames[i];
-    }
-    return {};
-  }
+  std::string TableName(TGridTable& t) { return tables_.ComponentName(t); }
 
  private:
   InputTables tables_;
@@ -165,7 +153,12 @@ void SetCellValue(TGridTable& t, int col, int row, const py::object& value) {
     if (py::isinstance<py::str>(value)) {
       t.SetCellText(col, row, value.cast<std::string>());
     } else if (t.Column(col).Kind() == ColumnKind::kFloat) {
-      t.SetCellFloat(col, row, value.cast<double>());
+      // A cell keeps only numbers a file can hold; NaN and infinity are
+      // refused as typed text would be.
+      if (!t.SetCellFloat(col, row, value.cast<double>())) {
+        throw EAssignError(py::str(value).cast<std::string>() +
+                           " is not a valid number.");
+      }
     } else {
       t.SetCellText(col, row, py::str(value).cast<std::string>());
     }
@@ -195,6 +188,24 @@ py::dict ColumnInfo(const TGridTable& t, int col) {
     info["choices"] = e->Choices();
   }
   return info;
+}
+
+// A problem of the check before a run, as the package's InputProblem
+// takes it.
+py::dict ProblemDict(const InputProblem& p) {
+  py::dict d;
+  d["severity"] = p.IsError() ? "error" : "warning";
+  d["table"] = Text(p.table);
+  d["component"] = p.component;
+  d["root"] = p.root;
+  d["path"] = p.path;
+  d["row"] = p.row;
+  d["column"] = p.column;
+  d["column_caption"] = Text(p.column_caption);
+  d["field"] = p.field;
+  d["stage"] = p.stage;
+  d["message"] = Text(p.message);
+  return d;
 }
 
 template <typename T>
@@ -327,8 +338,17 @@ PYBIND11_MODULE(_kestra, m) {
       .def("apply_switches_to_tables",
            [](ModelProject& p) { ApplySwitchesToTables(p.Data()); })
       .def("validate",
-           [](ModelProject& p) -> std::optional<std::string> {
-             return ValidateInputMessage(p.Data());
+           [](ModelProject& p) {
+             std::vector<InputProblem> problems;
+             {
+               py::gil_scoped_release release;
+               problems = ValidateProject(p.Project());
+             }
+             py::list list;
+             for (const InputProblem& problem : problems) {
+               list.append(ProblemDict(problem));
+             }
+             return list;
            })
       .def("switch_to_stage",
            [](ModelProject& p, int stage) { p.Project().SwitchToStage(stage); })

@@ -1,4 +1,5 @@
 import os
+import warnings
 
 import numpy as np
 import pandas as pd
@@ -46,13 +47,21 @@ FILES = EXAMPLES + [str(FRONTEND_DATA / n) for n in
                     ("previous.ks4d", "staged.ks4d", "older.ksd", "oldest.ksd")]
 
 
+def unchecked(path):
+    """A project as read, even where it could not be analysed (the oldest
+    sample has no widths, soil weights or layer depths)."""
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", kestra.ValidationWarning)
+        return kestra.Project(path, check=False)
+
+
 @pytest.mark.parametrize("path", FILES, ids=os.path.basename)
 def test_open_save_open_keeps_every_value(path, tmp_path):
-    p = kestra.Project(path)
+    p = unchecked(path)
     before = snapshot(p)
     out = tmp_path / "again.ks5d"
     p.save(out)
-    q = kestra.Project(out)
+    q = unchecked(out)
     assert q.read_message == ""
     assert snapshot(q) == before
     assert q.file_text() == p.file_text()
@@ -112,11 +121,85 @@ def test_entries_are_checked_with_the_programs_messages(key, value, message):
 def test_validation_gives_the_programs_message():
     path = [p for p in EXAMPLES if p.endswith("cantilever-sand.ks5d")][0]
     p = kestra.Project(path)
-    assert p.validate() is None
+    assert p.validate() == []
     p.backfill_slope = 40
-    assert p.validate().startswith("Slope of the Backfill: 40 deg.")
-    with pytest.raises(kestra.ValidationError, match="friction angle"):
+    problems = p.validate()
+    assert problems[0].severity == "error"
+    assert problems[0].message.startswith("Slope of the Backfill: 40 deg.")
+    with pytest.raises(kestra.ValidationError, match="friction angle") as e:
         p.analyse()
+    assert e.value.problems == [q for q in problems if q.severity == "error"]
+
+
+def test_validate_lists_every_problem_with_its_table_row_and_column():
+    path = [p for p in EXAMPLES if p.endswith("cantilever-sand.ks5d")][0]
+    p = kestra.Project(path)
+    p.set("wall_stiffness[1].ei", 0)
+    p.set("soil_layers[1].bottom_depth", -5)
+    p.set_soil_parameter(1, "friction_angle", 55, row="bottom")
+    p.free_height = float("nan")
+    found = {q.key: q for q in p.validate()}
+    ei = found["wall_stiffness[1].ei"]
+    assert (ei.severity, ei.table, ei.component, ei.row, ei.column,
+            ei.column_caption) == ("error", "Wall Stiffness", "PileSect", 0, 3,
+                                   "Flexural Stiffness (EI)")
+    assert ei.message.startswith("Flexural Stiffness (EI): 0 lbs-in^2 in row 1")
+    assert ei.where == "Wall Stiffness (PileSect), row 1, column 4 (Flexural Stiffness (EI))"
+    depth = found["soil_layers[1].bottom_depth"]
+    assert (depth.table, depth.row, depth.column) == ("Soil Layers", 0, 1)
+    assert "should not be negative" in depth.message
+    angle = found["soil[1].friction_angle"]
+    assert (angle.severity, angle.table, angle.component, angle.row,
+            angle.column) == ("warning", "Sand 1", "TblSand1", 1, 1)
+    height = found["free_height"]
+    assert (height.table, height.row, height.column) == ("Wall Properties", None, None)
+    assert height.message.startswith("Free Height of Wall: NAN\nis not a finite number.")
+    # A key mends what it names.
+    p.set(ei.key, 5.3e9)
+    p.set(depth.key, 40)
+    p.free_height = 120
+    assert [q.severity for q in p.validate()] == ["warning"]
+
+
+def test_a_staged_project_is_checked_stage_by_stage():
+    path = [p for p in EXAMPLES if p.endswith("three-stage-excavation.ks5d")][0]
+    p = kestra.Project(path)
+    p.stage = 3
+    p.set("wall_stiffness[1].to_node", 2)
+    p.stage = 1
+    (problem,) = p.validate()
+    assert (problem.stage, problem.component, problem.row, problem.column) == (3, "PileSect", 0, 1)
+    assert problem.message.startswith("Nodes 3 to 60 get no Flexural Stiffness (EI)")
+    assert problem.where.startswith("stage 3, Wall Stiffness")
+    assert p.stage == 1
+
+
+def test_opening_impossible_input_raises_with_table_row_and_column(tmp_path):
+    path = [p for p in EXAMPLES if p.endswith("cantilever-sand.ks5d")][0]
+    text = open(path, "rb").read().replace(b"\n4 480 ", b"\n4 -60 ")
+    bad = tmp_path / "bad.ks5d"
+    bad.write_bytes(text)
+    where = "error in Soil Layers (NewSoil), row 1, column 2 (Depth at Bottom of the Layer)"
+    with pytest.raises(kestra.ValidationError) as e:
+        kestra.Project(bad)
+    assert ("Depth at Bottom of the Layer: -5 ft in row 1 of Soil Layers\n"
+            "should not be negative.\nPlease check Soil Layers\n(" + where + ")") in str(e.value)
+    assert [(q.table, q.row, q.column) for q in e.value.problems][0] == ("Soil Layers", 0, 1)
+    with pytest.raises(kestra.ValidationError, match="should not be negative"):
+        kestra.Project.from_text(text.decode())
+    with pytest.warns(kestra.ValidationWarning, match="should not be negative"):
+        p = kestra.Project(bad, check=False)
+    assert p.table("soil_layers")["bottom_depth"].tolist() == [-5]
+
+
+def test_cells_refuse_numbers_a_file_cannot_hold():
+    path = [p for p in EXAMPLES if p.endswith("cantilever-sand.ks5d")][0]
+    p = kestra.Project(path)
+    with pytest.raises(ValueError, match="nan is not a valid number"):
+        p.set("wall_stiffness[1].ei", float("nan"))
+    with pytest.raises(ValueError, match="inf is not a valid number"):
+        p.set_soil_parameter(1, "k_py", float("inf"))
+    assert p.table("wall_stiffness")["ei"].tolist() == [5.3e9]
 
 
 def test_stages_are_edited_one_at_a_time(tmp_path):

@@ -817,6 +817,63 @@ TEST_F(MainForm, RunStopsAtTheFirstFailingCheckOrACancelledName) {
   EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("cantilever-sand.ks5o"))));
 }
 
+// The run check opens the window where the first error lies, in its stage,
+// with the offending cell selected or the field focused.
+TEST_F(MainForm, RunCheckShowsWhereTheErrorLies) {
+  TMainForm& f = Form();
+  f.OpenFileName(Example(QStringLiteral("cantilever-sand.ks5d")));
+  TGridTable& sand = *f.Tables().NewSoil.SubTable(soil_columns::kParameters, 0);
+  sand.SetCellFloat(soil_parameter_columns::kFrictionAngle, 1, 120);
+  recorded.messages.clear();
+  f.CompRunClick();
+  ProcessEvents();
+  ASSERT_EQ(recorded.messages.size(), 1u);
+  EXPECT_EQ(recorded.messages[0].rfind(
+                "Friction Angle: 120 deg. at the bottom of layer 1 of Soil Layers\n", 0),
+            0u)
+      << recorded.messages[0];
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("cantilever-sand.ks5o"))));
+  TTableForm* window = f.TableWindows().Find(sand);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisibleTo(&f));
+  const QModelIndex cell = window->Grid()->currentIndex();
+  EXPECT_EQ(cell.row(), 1);
+  EXPECT_EQ(window->TableColumn(cell.column()), soil_parameter_columns::kFrictionAngle);
+
+  sand.SetCellFloat(soil_parameter_columns::kFrictionAngle, 1, 32);
+  f.Data().FreeHeight = -12;
+  recorded.messages.clear();
+  f.CompRunClick();
+  ProcessEvents();
+  ASSERT_EQ(recorded.messages.size(), 1u);
+  EXPECT_EQ(recorded.messages[0].rfind("Free Height of Wall: -1 ft\nshould not be negative.", 0), 0u)
+      << recorded.messages[0];
+  auto* prop = OpenDialog<TDlgProp>(f);
+  ASSERT_NE(prop, nullptr);
+  EXPECT_EQ(prop->focusWidget(), prop->findChild<QWidget*>(QStringLiteral("DeFH")));
+}
+
+TEST_F(MainForm, RunCheckTurnsToTheStageOfTheError) {
+  TMainForm& f = Form();
+  f.OpenFileName(Example(QStringLiteral("three-stage-excavation.ks5d")));
+  ASSERT_EQ(f.Data().StageCount, 3);
+  f.Project().SwitchToStage(3);
+  f.Tables().PileSect.SetCellInteger(stiffness_columns::kToNode, 0, 2);
+  f.Project().SwitchToStage(1);
+  recorded.messages.clear();
+  f.CompRunClick();
+  ProcessEvents();
+  ASSERT_EQ(recorded.messages.size(), 1u);
+  EXPECT_EQ(recorded.messages[0].rfind("Nodes 3 to 60 get no Flexural Stiffness (EI)", 0), 0u)
+      << recorded.messages[0];
+  EXPECT_EQ(f.Data().CurrentStage, 3);
+  TTableForm* window = f.TableWindows().Find(f.Tables().PileSect);
+  ASSERT_NE(window, nullptr);
+  const QModelIndex cell = window->Grid()->currentIndex();
+  EXPECT_EQ(cell.row(), 0);
+  EXPECT_EQ(window->TableColumn(cell.column()), stiffness_columns::kToNode);
+}
+
 // An axial load at one node alone is asked about before the run; a wall
 // above its buckling load is told after it. The wall on springs (EI 50 000
 // kN-m2, k 10 000 kN/m2, free ends) buckles at sqrt(k EI) = 22 400 kN.
