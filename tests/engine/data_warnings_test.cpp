@@ -6,19 +6,12 @@
 #include <string>
 
 #include "analysis_run.h"
+#include "run_text.h"
 
 namespace kestra {
 namespace {
 
-AnalysisResults Analyse(const std::string& text) {
-  RunWorkspace ws;
-  AnalysisResults out;
-  RunRequest request;
-  request.input_text = text;
-  request.version = "test        ";
-  RunAnalysis(request, ws, out);
-  return out;
-}
+AnalysisResults Analyse(const std::string& text) { return test::RunText(text); }
 
 bool HasWarning(const AnalysisResults& r, const std::string& text) {
   return !r.problems.empty() &&

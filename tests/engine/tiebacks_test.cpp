@@ -6,19 +6,12 @@
 #include <string>
 
 #include "analysis_run.h"
+#include "run_text.h"
 
 namespace kestra {
 namespace {
 
-AnalysisResults Analyse(const std::string& text) {
-  RunWorkspace ws;
-  AnalysisResults out;
-  RunRequest request;
-  request.input_text = text;
-  request.version = "test        ";
-  RunAnalysis(request, ws, out);
-  return out;
-}
+AnalysisResults Analyse(const std::string& text) { return test::RunText(text); }
 
 // A stiff wall on no soil, held only by two equal tiebacks at stations 2 and
 // 8 of 10, with a load P at station 5. Equilibrium and symmetry give each
