@@ -8,9 +8,10 @@
 
 namespace kestra {
 
-// Arrays run over stations -3 to NINC+3; index = station + 4.
-inline constexpr int kStationEntries = 414;
-inline constexpr int kMaxIncrements = kStationEntries - 7;
+// Arrays run over stations -3 to NINC+3 at index station + 4: indices 1 to
+// NINC+7, so NINC+8 entries (the deflections at NINC+3 are written too).
+inline constexpr int kMaxIncrements = 407;
+inline constexpr int kStationEntries = kMaxIncrements + 8;
 inline constexpr int kMaxSpecified = 20;
 
 using StationArray = std::array<double, kStationEntries>;
