@@ -19,12 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   static kestra::InputTables tables;
   kestra::TGridTable& pile = tables.PileSect;
+  constexpr int kEI = kestra::wall_stiffness::kEI;
   if (pile.RowCount() == 0) pile.SetRowCount(1);
   try {
-    pile.SetCellText(3, 0, text);
+    pile.SetCellText(kEI, 0, text);
   } catch (const kestra::EAssignError&) {
   }
-  if (!std::isfinite(*pile.CellFloat(3, 0))) std::abort();
+  if (!std::isfinite(*pile.CellFloat(kEI, 0))) std::abort();
 
   kestra::TDataEditModel field;
   field.SetIntegerOnly(size % 2 == 0);

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "plot_layout.h"
+#include "soil_input.h"
 #include "word_reader.h"
 
 namespace kestra {
@@ -201,13 +203,29 @@ void LayerOverlay(TGraphPlot& dms, const PlotProject& project) {
     TLine& entry = dms.Line(CurveGroup::LayerLines, i);
     const auto [type, bottom] = project.layers[i];
     int code = 0;
-    switch (type) {
-      case 1: case 2: case 3: entry.Name = " CLAY "; code = 1; break;
-      case 4: entry.Name = " SAND "; code = 7; break;
-      case 5: entry.Name = " SILT "; code = 8; break;
-      case 6: entry.Name = "STRONG ROCK"; code = 9; break;
-      case 7: entry.Name = "WEAK ROCK"; code = 10; break;
-      default: break;
+    switch (static_cast<SoilType>(type)) {
+      case SoilType::SoftClay:
+      case SoilType::StiffClayWithFreeWater:
+      case SoilType::StiffClayWithoutFreeWater:
+        entry.Name = " CLAY ";
+        code = kClayCode;
+        break;
+      case SoilType::Sand:
+        entry.Name = " SAND ";
+        code = kSandCode;
+        break;
+      case SoilType::Silt:
+        entry.Name = " SILT ";
+        code = kSiltCode;
+        break;
+      case SoilType::StrongRock:
+        entry.Name = "STRONG ROCK";
+        code = kStrongRockCode;
+        break;
+      case SoilType::WeakRock:
+        entry.Name = "WEAK ROCK";
+        code = kWeakRockCode;
+        break;
     }
     entry.Points[0] = {static_cast<long double>(code), bottom};
   }

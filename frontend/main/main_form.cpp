@@ -1004,9 +1004,9 @@ void TMainForm::LoadPlotData(bool show_errors) {
   const TGridTable& soil = tables_.NewSoil;
   for (int row = 0; row < soil.RowCount(); ++row) {
     project.layers.emplace_back(
-        soil.CellInteger(soil_columns::kSoilType, row).value_or(0),
+        soil.CellInteger(soil_layers::kSoilType, row).value_or(0),
         static_cast<double>(
-            soil.CellFloat(soil_columns::kBottomDepth, row).value_or(0)));
+            soil.CellFloat(soil_layers::kBottomDepth, row).value_or(0)));
   }
   project.wall_length =
       static_cast<double>(data.IncrementCount * data.IncrementLength);

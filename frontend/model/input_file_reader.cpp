@@ -115,31 +115,40 @@ class TInputFileReader {
   }
 
   void Restraints() {
+    using namespace restraints;
     TGridTable& s = t_.SoilLayer;
     for (int r = 0; r < s.RowCount(); ++r) {
-      s.SetCellInteger(0, r, in_.ReadInteger());
-      s.SetCellInteger(1, r, in_.ReadInteger());
-      s.SetCellFloat(2, r, in_.ReadFloat());
-      s.SetCellFloat(3, r, in_.ReadFloat());
+      s.SetCellInteger(kCase, r, in_.ReadInteger());
+      s.SetCellInteger(kNode, r, in_.ReadInteger());
+      s.SetCellFloat(kDeflection, r, in_.ReadFloat());
+      s.SetCellFloat(kSlope, r, in_.ReadFloat());
     }
   }
 
   void Stiffness() {
+    using namespace wall_stiffness;
     TGridTable& s = t_.PileSect;
     for (int r = 0; r < s.RowCount(); ++r) {
-      for (int c = 0; c < 3; ++c) s.SetCellInteger(c, r, in_.ReadInteger());
-      s.SetCellFloat(3, r, in_.ReadFloat());
+      s.SetCellInteger(kFromNode, r, in_.ReadInteger());
+      s.SetCellInteger(kToNode, r, in_.ReadInteger());
+      s.SetCellInteger(kInterpolate, r, in_.ReadInteger());
+      s.SetCellFloat(kEI, r, in_.ReadFloat());
     }
   }
 
   void ConcentratedLoads() {
+    using namespace concentrated_loads;
     TGridTable& b = t_.BoundCond;
     const int n = Count(6);
     b.SetRowCount(n);
     if (n > 0) d_.ApplyConcentratedLoads = true;
     for (int r = 0; r < n; ++r) {
-      for (int c = 0; c < 3; ++c) b.SetCellInteger(c, r, in_.ReadInteger());
-      for (int c = 3; c < 6; ++c) b.SetCellFloat(c, r, in_.ReadFloat());
+      b.SetCellInteger(kInterpolate, r, in_.ReadInteger());
+      b.SetCellInteger(kFromNode, r, in_.ReadInteger());
+      b.SetCellInteger(kToNode, r, in_.ReadInteger());
+      b.SetCellFloat(kLateralLoad, r, in_.ReadFloat());
+      b.SetCellFloat(kMoment, r, in_.ReadFloat());
+      b.SetCellFloat(kAxialLoad, r, in_.ReadFloat());
     }
   }
 
@@ -149,19 +158,23 @@ class TInputFileReader {
     s.SetRowCount(n);
     if (n > 0) d_.ApplySprings = true;
     for (int r = 0; r < n; ++r) {
-      s.SetCellInteger(1, r, in_.ReadInteger());
-      s.SetCellInteger(2, r, in_.ReadInteger());
-      s.SetCellInteger(0, r, in_.ReadInteger());
-      s.SetCellFloat(3, r, in_.ReadFloat());
-      s.SetCellFloat(4, r, in_.ReadFloat());
+      s.SetCellInteger(springs::kFromNode, r, in_.ReadInteger());
+      s.SetCellInteger(springs::kToNode, r, in_.ReadInteger());
+      s.SetCellInteger(springs::kInterpolate, r, in_.ReadInteger());
+      s.SetCellFloat(springs::kLateralStiffness, r, in_.ReadFloat());
+      s.SetCellFloat(springs::kRotationalStiffness, r, in_.ReadFloat());
     }
+    using namespace tiebacks;
     TGridTable& tb = t_.TiebackTable1;
     for (int r = 0; r < tb.RowCount(); ++r) {
-      for (int c = 0; c < 6; ++c) tb.SetCellFloat(c, r, in_.ReadFloat());
+      for (const Column c :
+           {kDepth, kArea, kModulus, kUnbondedLength, kAngle, kSpacing}) {
+        tb.SetCellFloat(c, r, in_.ReadFloat());
+      }
       // Older lines end without the prestressing force.
-      if (in_.WordCount() > 6) tb.SetCellFloat(6, r, in_.ReadFloat());
+      if (in_.WordCount() > 6) tb.SetCellFloat(kPrestress, r, in_.ReadFloat());
       if (d_.Units == 2) {
-        tb.SetCellFloat(1, r, *tb.CellFloat(1, r) * 1000 * 1000);
+        tb.SetCellFloat(kArea, r, *tb.CellFloat(kArea, r) * 1000 * 1000);
       }
     }
   }
@@ -173,9 +186,9 @@ class TInputFileReader {
       return;
     }
     for (int r = 0; r < m.RowCount(); ++r) {
-      m.SetCellFloat(0, r, Depth(in_.ReadFloat()));
-      m.SetCellFloat(1, r, in_.ReadFloat());
-      m.SetCellFloat(2, r, in_.ReadFloat());
+      m.SetCellFloat(py_modifiers::kDepth, r, Depth(in_.ReadFloat()));
+      m.SetCellFloat(py_modifiers::kPMultiplier, r, in_.ReadFloat());
+      m.SetCellFloat(py_modifiers::kYMultiplier, r, in_.ReadFloat());
     }
     d_.ApplyPYModifiers = true;
   }
@@ -187,9 +200,10 @@ class TInputFileReader {
     if (!long_term_) d_.PressureDistribution = 1;
     d_.UserPressure = n >= 1;
     for (int r = 0; r < n; ++r) {
-      p.SetCellFloat(0, r, Depth(in_.ReadFloat()));
+      p.SetCellFloat(distributed_loads::kDepth, r, Depth(in_.ReadFloat()));
       const double load = in_.ReadFloat();
-      p.SetCellFloat(1, r, English() ? load * 12.0L : load);
+      p.SetCellFloat(distributed_loads::kLoad, r,
+                     English() ? load * 12.0L : load);
     }
   }
 
@@ -218,15 +232,16 @@ class TInputFileReader {
   }
 
   void Surcharges() {
+    using namespace surcharges;
     TGridTable& s = t_.SurchargeTable;
     const int n = Count(4);
     s.SetRowCount(n);
     if (n > 0) d_.ApplySurcharge = true;
     for (int r = 0; r < n; ++r) {
-      s.SetCellInteger(surcharge_columns::kLoadType, r, in_.ReadInteger());
-      s.SetCellFloat(surcharge_columns::kMagnitude, r, in_.ReadFloat());
-      s.SetCellFloat(surcharge_columns::kDistance, r, in_.ReadFloat());
-      s.SetCellFloat(surcharge_columns::kWidth, r, in_.ReadFloat());
+      s.SetCellInteger(kLoadType, r, in_.ReadInteger());
+      s.SetCellFloat(kMagnitude, r, in_.ReadFloat());
+      s.SetCellFloat(kDistance, r, in_.ReadFloat());
+      s.SetCellFloat(kWidth, r, in_.ReadFloat());
     }
   }
 
@@ -234,16 +249,17 @@ class TInputFileReader {
   // load at its distance. The table holds distances in mm for SI, where the
   // legacy values are in metres.
   void LegacySurcharges() {
+    using namespace surcharges;
     const auto& legacy = d_.LegacySurcharge;
     if (!(legacy[0] > 0)) return;
     const Extended to_table = d_.Units == 2 ? 1000 : 1;
     TGridTable& s = t_.SurchargeTable;
     s.SetRowCount(3);
     for (int r = 0; r < 3; ++r) {
-      s.SetCellInteger(surcharge_columns::kLoadType, r, r + 1);
-      s.SetCellFloat(surcharge_columns::kMagnitude, r, legacy[1 + r]);
-      s.SetCellFloat(surcharge_columns::kDistance, r, legacy[0] * to_table);
-      s.SetCellFloat(surcharge_columns::kWidth, r, legacy[4] * to_table);
+      s.SetCellInteger(kLoadType, r, kPointLoad + r);
+      s.SetCellFloat(kMagnitude, r, legacy[1 + r]);
+      s.SetCellFloat(kDistance, r, legacy[0] * to_table);
+      s.SetCellFloat(kWidth, r, legacy[4] * to_table);
     }
     d_.ApplySurcharge = true;
   }
@@ -253,9 +269,9 @@ class TInputFileReader {
   // Sets the layer's type, which picks its parameter table.
   TGridTable& LayerTable(TGridTable& layers, int r) {
     const int type = in_.ReadInteger();
-    if (type < 1 || type > 7) throw EInOutError(kIncomplete);
-    layers.SetCellInteger(soil_columns::kSoilType, r, type);
-    TGridTable* params = layers.SubTable(soil_columns::kParameters, r);
+    if (!IsSoilType(type)) throw EInOutError(kIncomplete);
+    layers.SetCellInteger(soil_layers::kSoilType, r, type);
+    TGridTable* params = layers.SubTable(soil_layers::kParameters, r);
     if (!params) throw EInOutError(kIncomplete);
     params->SetRowCount(params->MinRows());
     return *params;
@@ -267,9 +283,8 @@ class TInputFileReader {
     layers.SetRowCount(n);
     for (int r = 0; r < n; ++r) {
       TGridTable& params = LayerTable(layers, r);
-      const int type = *layers.CellInteger(soil_columns::kSoilType, r);
-      layers.SetCellFloat(soil_columns::kBottomDepth, r,
-                          Depth(in_.ReadFloat()));
+      const int type = *layers.CellInteger(soil_layers::kSoilType, r);
+      layers.SetCellFloat(soil_layers::kBottomDepth, r, Depth(in_.ReadFloat()));
       for (int row = 0; row < 2; ++row) {
         for (const SoilPosition& p : SoilLineLayout(type)) {
           const double v = in_.ReadFloat();
@@ -293,10 +308,10 @@ class TInputFileReader {
     Extended bottom = 0;
     for (int r = 0; r < n; ++r) {
       TGridTable& params = LayerTable(layers, r);
-      const int type = *layers.CellInteger(soil_columns::kSoilType, r);
+      const int type = *layers.CellInteger(soil_layers::kSoilType, r);
       bottom += in_.ReadFloat();
-      layers.SetCellFloat(soil_columns::kBottomDepth, r, bottom);
-      if (type == 7) continue;  // weak rock had no values
+      layers.SetCellFloat(soil_layers::kBottomDepth, r, bottom);
+      if (type == Code(SoilType::WeakRock)) continue;  // it had no values
       const SoilLine& line = SoilLineLayout(type);
       for (size_t i = 0; i < 5; ++i) {
         const double v = in_.ReadFloat();
@@ -314,16 +329,18 @@ class TInputFileReader {
       return;
     }
     d_.ApplyExternalPY = true;
+    using namespace py_curve_sets;
     for (int r = 0; r < sets.RowCount(); ++r) {
-      sets.SetCellInteger(0, r, in_.ReadInteger());
+      sets.SetCellInteger(kNode, r, in_.ReadInteger());
       const int count = Count(2);
-      sets.SetCellFloat(2, r, 1.0L);
-      sets.SetCellFloat(3, r, 1.0L);
+      sets.SetCellFloat(kPMultiplier, r, 1.0L);
+      sets.SetCellFloat(kYMultiplier, r, 1.0L);
       if (format_.extras) {
-        sets.SetCellFloat(2, r, in_.ReadFloat());
-        sets.SetCellFloat(3, r, in_.ReadFloat());
+        sets.SetCellFloat(kPMultiplier, r, in_.ReadFloat());
+        sets.SetCellFloat(kYMultiplier, r, in_.ReadFloat());
       }
-      Points(sets.SubTable(1, r), count);
+      Points(sets.SubTable(kCurves, r), count, py_curve::kDeflection,
+             py_curve::kResistance);
     }
   }
 
@@ -333,19 +350,22 @@ class TInputFileReader {
       d_.ApplyEICurves = false;
       return;
     }
+    using namespace ei_curves;
     for (int r = 0; r < sets.RowCount(); ++r) {
-      sets.SetCellInteger(0, r, in_.ReadInteger());
-      sets.SetCellInteger(1, r, in_.ReadInteger());
-      Points(sets.SubTable(2, r), Count(2));
+      sets.SetCellInteger(kFromNode, r, in_.ReadInteger());
+      sets.SetCellInteger(kToNode, r, in_.ReadInteger());
+      Points(sets.SubTable(kCurve, r), Count(2), moment_ei::kMoment,
+             moment_ei::kEI);
     }
   }
 
-  void Points(TGridTable* points, int count) {
+  // The points of a curve, x then y on each line.
+  void Points(TGridTable* points, int count, int x, int y) {
     if (!points) throw EInOutError(kIncomplete);
     points->SetRowCount(count);
     for (int p = 0; p < count; ++p) {
-      points->SetCellFloat(0, p, in_.ReadFloat());
-      points->SetCellFloat(1, p, in_.ReadFloat());
+      points->SetCellFloat(x, p, in_.ReadFloat());
+      points->SetCellFloat(y, p, in_.ReadFloat());
     }
   }
 

@@ -118,69 +118,74 @@ class TInputFileWriter {
 
   void Restraints() {
     if (!d_.ApplyRestraints) return;
+    using namespace restraints;
     const TGridTable& s = t_.SoilLayer;
     for (int r = 0; r < s.RowCount(); ++r) {
       Line(TInputLine()
-               .Int(Integer(s, 0, r), kTab)
-               .Int(Integer(s, 1, r), kTab)
-               .Real(Float(s, 2, r), kTab)
-               .Real(Float(s, 3, r)));
+               .Int(Integer(s, kCase, r), kTab)
+               .Int(Integer(s, kNode, r), kTab)
+               .Real(Float(s, kDeflection, r), kTab)
+               .Real(Float(s, kSlope, r)));
     }
   }
 
   void Stiffness() {
+    using namespace wall_stiffness;
     const TGridTable& s = t_.PileSect;
     for (int r = 0; r < s.RowCount(); ++r) {
       // The last line has no next line to interpolate to.
-      const int interpolate = r + 1 == s.RowCount() ? 1 : Integer(s, 2, r);
+      const int interpolate =
+          r + 1 == s.RowCount() ? kConstantCode : Integer(s, kInterpolate, r);
       Line(TInputLine()
-               .Int(Integer(s, 0, r), kTab)
-               .Int(Integer(s, 1, r), kTab)
+               .Int(Integer(s, kFromNode, r), kTab)
+               .Int(Integer(s, kToNode, r), kTab)
                .Int(interpolate, kTab)
-               .Real(Float(s, 3, r)));
+               .Real(Float(s, kEI, r)));
     }
   }
 
   void ConcentratedLoads() {
+    using namespace concentrated_loads;
     const TGridTable& b = t_.BoundCond;
     const int rows = RowsIf(d_.ApplyConcentratedLoads, b);
     Line(TInputLine().Int(rows));
     for (int r = 0; r < rows; ++r) {
       Line(TInputLine()
-               .Int(Integer(b, 0, r), kTab)
-               .Int(Integer(b, 1, r), kTab)
-               .Int(Integer(b, 2, r), kTab)
-               .Real(Float(b, 3, r), kTab)
-               .Real(Float(b, 4, r), kTab)
-               .Real(Float(b, 5, r)));
+               .Int(Integer(b, kInterpolate, r), kTab)
+               .Int(Integer(b, kFromNode, r), kTab)
+               .Int(Integer(b, kToNode, r), kTab)
+               .Real(Float(b, kLateralLoad, r), kTab)
+               .Real(Float(b, kMoment, r), kTab)
+               .Real(Float(b, kAxialLoad, r)));
     }
   }
 
   void SpringsAndTiebacks() {
     const TGridTable& s = t_.SoilStrength;
-    const int springs = RowsIf(d_.ApplySprings, s);
-    Line(TInputLine().Int(springs));
-    for (int r = 0; r < springs; ++r) {
+    const int spring_rows = RowsIf(d_.ApplySprings, s);
+    Line(TInputLine().Int(spring_rows));
+    for (int r = 0; r < spring_rows; ++r) {
       Line(TInputLine()
-               .Int(Integer(s, 1, r), kTab)
-               .Int(Integer(s, 2, r), kTab)
-               .Int(Integer(s, 0, r), kTab)
-               .Real(Float(s, 3, r), kTab)
-               .Real(Float(s, 4, r)));
+               .Int(Integer(s, springs::kFromNode, r), kTab)
+               .Int(Integer(s, springs::kToNode, r), kTab)
+               .Int(Integer(s, springs::kInterpolate, r), kTab)
+               .Real(Float(s, springs::kLateralStiffness, r), kTab)
+               .Real(Float(s, springs::kRotationalStiffness, r)));
     }
+    using namespace tiebacks;
     const TGridTable& tb = t_.TiebackTable1;
     const int rows = c_.tieback_count;
     for (int r = 0; r < rows; ++r) {
-      Extended area = Float(tb, 1, r);
+      Extended area = Float(tb, kArea, r);
       if (d_.Units == 2) area = area / 1000 / 1000;  // mm^2 to m^2
       Line(TInputLine()
-               .Real(Float(tb, 0, r), kTab)
+               .Real(Float(tb, kDepth, r), kTab)
                .Real(area, kTab)
-               .Real(Float(tb, 2, r), kTab)
-               .Real(Float(tb, 3, r), kTab)
-               .Real(Float(tb, 4, r), kTab)
-               .Real(Float(tb, 5, r), kTab)
-               .Real(Float(tb, 6, r)));
+               .Real(Float(tb, kModulus, r), kTab)
+               .Real(Float(tb, kUnbondedLength, r), kTab)
+               .Real(Float(tb, kAngle, r), kTab)
+               .Real(Float(tb, kSpacing, r), kTab)
+               .Real(Float(tb, kPrestress, r)));
     }
   }
 
@@ -188,21 +193,22 @@ class TInputFileWriter {
   Extended Depth(Extended shown) const { return english_ ? shown * 12 : shown; }
 
   void PYModifiers() {
+    using namespace py_modifiers;
     const TGridTable& m = t_.PYMod;
     for (int r = 0; r < m.RowCount(); ++r) {
       Line(TInputLine()
-               .Real(Depth(Float(m, 0, r)), kTab)
-               .Real(Float(m, 1, r), kTab)
-               .Real(Float(m, 2, r)));
+               .Real(Depth(Float(m, kDepth, r)), kTab)
+               .Real(Float(m, kPMultiplier, r), kTab)
+               .Real(Float(m, kYMultiplier, r)));
     }
   }
 
   void UserPressure(const TGridTable& p) {
     Line(TInputLine().Int(p.RowCount()));
     for (int r = 0; r < p.RowCount(); ++r) {
-      const Extended load = Float(p, 1, r);
+      const Extended load = Float(p, distributed_loads::kLoad, r);
       Line(TInputLine()
-               .Real(Depth(Float(p, 0, r)), kTab)
+               .Real(Depth(Float(p, distributed_loads::kDepth, r)), kTab)
                .Real(english_ ? load / 12 : load));  // lbs/ft to lbs/in
     }
   }
@@ -226,14 +232,14 @@ class TInputFileWriter {
              .Real(legacy[3], kTab)
              .Real(legacy[4]));
     const TGridTable& s = t_.SurchargeTable;
-    const int surcharges = RowsIf(d_.ApplySurcharge, s);
-    Line(TInputLine().Int(surcharges));
-    for (int r = 0; r < surcharges; ++r) {
+    const int surcharge_rows = RowsIf(d_.ApplySurcharge, s);
+    Line(TInputLine().Int(surcharge_rows));
+    for (int r = 0; r < surcharge_rows; ++r) {
       Line(TInputLine()
-               .Int(Integer(s, surcharge_columns::kLoadType, r), kTab)
-               .Real(Float(s, surcharge_columns::kMagnitude, r), kTab)
-               .Real(Float(s, surcharge_columns::kDistance, r), kTab)
-               .Real(Float(s, surcharge_columns::kWidth, r)));
+               .Int(Integer(s, surcharges::kLoadType, r), kTab)
+               .Real(Float(s, surcharges::kMagnitude, r), kTab)
+               .Real(Float(s, surcharges::kDistance, r), kTab)
+               .Real(Float(s, surcharges::kWidth, r)));
     }
     SoilLayers(long_term ? t_.LongSoil : t_.NewSoil, long_term);
   }
@@ -241,12 +247,12 @@ class TInputFileWriter {
   void SoilLayers(const TGridTable& layers, bool long_term) {
     Line(TInputLine().Int(layers.RowCount()));
     for (int r = 0; r < layers.RowCount(); ++r) {
-      const int type = Integer(layers, soil_columns::kSoilType, r);
+      const int type = Integer(layers, soil_layers::kSoilType, r);
       Line(TInputLine()
                .Int(type, kSpace)
-               .Real(Depth(Float(layers, soil_columns::kBottomDepth, r)),
+               .Real(Depth(Float(layers, soil_layers::kBottomDepth, r)),
                      kSpace));
-      const TGridTable* params = layers.SubTable(soil_columns::kParameters, r);
+      const TGridTable* params = layers.SubTable(soil_layers::kParameters, r);
       for (int row = 0; row < 2; ++row) {
         SoilParameters(type, params, row, long_term);
       }
@@ -271,37 +277,40 @@ class TInputFileWriter {
   void ExternalPYCurves() {
     const TGridTable& sets = t_.PYCurves2;
     if (!d_.ApplyExternalPY) return;
+    using namespace py_curve_sets;
     for (int r = 0; r < sets.RowCount(); ++r) {
-      const TGridTable* points = sets.SubTable(1, r);
+      const TGridTable* points = sets.SubTable(kCurves, r);
       const int count = points ? points->RowCount() : 0;
       Line(TInputLine()
-               .Int(Integer(sets, 0, r), kTab)
+               .Int(Integer(sets, kNode, r), kTab)
                .Int(count, kTab)
-               .Real(Float(sets, 2, r), kTab)
-               .Real(Float(sets, 3, r)));
-      for (int p = 0; p < count; ++p) {
-        Line(TInputLine()
-                 .Real(Float(*points, 0, p), kTab)
-                 .Real(Float(*points, 1, p)));
-      }
+               .Real(Float(sets, kPMultiplier, r), kTab)
+               .Real(Float(sets, kYMultiplier, r)));
+      Points(points, count, py_curve::kDeflection, py_curve::kResistance);
     }
   }
 
   void EICurves() {
     const TGridTable& sets = t_.MEICurves2;
     if (!d_.ApplyEICurves) return;
+    using namespace ei_curves;
     for (int r = 0; r < sets.RowCount(); ++r) {
-      const TGridTable* points = sets.SubTable(2, r);
+      const TGridTable* points = sets.SubTable(kCurve, r);
       const int count = points ? points->RowCount() : 0;
       Line(TInputLine()
-               .Int(Integer(sets, 0, r), kTab)
-               .Int(Integer(sets, 1, r), kTab)
+               .Int(Integer(sets, kFromNode, r), kTab)
+               .Int(Integer(sets, kToNode, r), kTab)
                .Int(count));
-      for (int p = 0; p < count; ++p) {
-        Line(TInputLine()
-                 .Real(Float(*points, 0, p), kTab)
-                 .Real(Float(*points, 1, p)));
-      }
+      Points(points, count, moment_ei::kMoment, moment_ei::kEI);
+    }
+  }
+
+  // The points of a curve, x then y on each line.
+  void Points(const TGridTable* points, int count, int x, int y) {
+    for (int p = 0; p < count; ++p) {
+      Line(TInputLine()
+               .Real(Float(*points, x, p), kTab)
+               .Real(Float(*points, y, p)));
     }
   }
 
@@ -324,7 +333,8 @@ void ApplySwitchesToTables(TProgramData& d) {
     if (!d.Switch(which)) d.SwitchTable(which).SetRowCount(0);
   }
   if (t.PileSect.RowCount() > 0) {
-    t.PileSect.SetCellInteger(2, t.PileSect.RowCount() - 1, 1);
+    t.PileSect.SetCellInteger(wall_stiffness::kInterpolate,
+                              t.PileSect.RowCount() - 1, kConstantCode);
   }
   const TControlValues v = ControlValues(d);
   if (d.UserPressure) d.KeepGeneratedPressure = 0;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <variant>
 
 #include "number_text.h"
 
@@ -124,5 +125,62 @@ class TProgramData {
 
   InputTables* tables_;
 };
+
+// The values outside the tables by the names scripts give them, each with
+// its member. A plain one is set by a store; the units and the stage count
+// by their own calls (a change converts every value or splits the stages),
+// and the surcharge of older files is only kept.
+using ScalarMember =
+    std::variant<std::string TProgramData::*, int TProgramData::*,
+                 Extended TProgramData::*, bool TProgramData::*,
+                 std::array<Extended, 5> TProgramData::*>;
+
+struct ScalarSchema {
+  ScalarMember member;
+  const char* name;
+  bool plain = true;
+};
+
+// clang-format off
+inline constexpr ScalarSchema kScalars[] = {
+    {&TProgramData::Title,                  "title"},
+    {&TProgramData::IncrementCount,         "increment_count"},
+    {&TProgramData::IncrementLength,        "increment_length"},
+    {&TProgramData::MaxDeflection,          "max_deflection"},
+    {&TProgramData::ClosureTolerance,       "closure_tolerance"},
+    {&TProgramData::FreeHeight,             "free_height"},
+    {&TProgramData::WidthActive,            "width_active"},
+    {&TProgramData::WidthPY,                "width_py"},
+    {&TProgramData::WaterDepthBackfill,     "water_depth_backfill"},
+    {&TProgramData::WaterDepthExcavation,   "water_depth_excavation"},
+    {&TProgramData::ActivePressureFactor,   "active_pressure_factor"},
+    {&TProgramData::BackfillSlope,          "backfill_slope"},
+    {&TProgramData::UniformSurcharge,       "uniform_surcharge"},
+    {&TProgramData::WaterPressureCode,      "water_pressure_code"},
+    {&TProgramData::PressureDistribution,   "pressure_distribution"},
+    {&TProgramData::GeneratePYCurves,       "generate_py_curves"},
+    {&TProgramData::KeepGeneratedPressure,  "keep_generated_pressure"},
+    {&TProgramData::LongTermAnalysis,       "long_term"},
+    {&TProgramData::ApplyConcentratedLoads, "apply_concentrated_loads"},
+    {&TProgramData::ApplyTiebacks,          "apply_tiebacks"},
+    {&TProgramData::ApplyRestraints,        "apply_restraints"},
+    {&TProgramData::ApplyExternalPY,        "apply_external_py"},
+    {&TProgramData::ApplySprings,           "apply_springs"},
+    {&TProgramData::ApplyPYModifiers,       "apply_py_modifiers"},
+    {&TProgramData::ApplySurcharge,         "apply_surcharge"},
+    {&TProgramData::ApplyEICurves,          "apply_ei_curves"},
+    {&TProgramData::Units,                  "units",            false},
+    {&TProgramData::StageCount,             "stage_count",      false},
+    {&TProgramData::LegacySurcharge,        "legacy_surcharge", false},
+};
+// clang-format on
+
+// The name of a value of the list; naming one not in it does not compile.
+consteval const char* ScalarName(ScalarMember member) {
+  for (const ScalarSchema& s : kScalars) {
+    if (s.member == member) return s.name;
+  }
+  throw "not a value of kScalars";
+}
 
 }  // namespace kestra

@@ -35,28 +35,27 @@ ProjectUnitFactors ProjectFactors(int old_units, int new_units) {
 void ConvertSurchargeMagnitudes(TGridTable& surcharge,
                                 const ProjectUnitFactors& factors) {
   if (!factors.converts) return;
+  using namespace surcharges;
   for (int row = 0; row < surcharge.RowCount(); ++row) {
-    const std::optional<int> type =
-        surcharge.CellInteger(surcharge_columns::kLoadType, row);
+    const std::optional<int> type = surcharge.CellInteger(kLoadType, row);
     const std::optional<Extended> magnitude =
-        surcharge.CellFloat(surcharge_columns::kMagnitude, row);
+        surcharge.CellFloat(kMagnitude, row);
     if (!type || !magnitude) continue;
     Extended factor = 1;
     switch (*type) {
-      case 1:
+      case kPointLoad:
         factor = factors.For(ScalarKind::kForce);
         break;
-      case 2:
+      case kLineLoad:
         factor = factors.For(ScalarKind::kForcePerLength);
         break;
-      case 3:
+      case kStripLoad:
         factor = factors.For(ScalarKind::kForcePerArea);
         break;
       default:
         continue;
     }
-    surcharge.SetCellFloat(surcharge_columns::kMagnitude, row,
-                           *magnitude * factor);
+    surcharge.SetCellFloat(kMagnitude, row, *magnitude * factor);
   }
 }
 

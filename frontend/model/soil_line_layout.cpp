@@ -1,5 +1,7 @@
 #include "soil_line_layout.h"
 
+#include "input_tables.h"
+
 namespace kestra {
 namespace {
 
@@ -11,35 +13,44 @@ constexpr SoilPosition K0(int c) {
   return {SoilValue::kEarthPressureCoefficient, c};
 }
 
-// Columns as in the parameter tables: clay uw, c, E50, k, K0; sand uw, phi,
-// k, K0; silt uw, phi, c, E50, k, K0; strong rock uw, qu; weak rock uw, qu,
-// krm, Em, RQD.
-constexpr SoilLine kClay{Weight(0), Cohesion(1), kSkip, Shown(2), Shown(3), K0(4)};
-constexpr SoilLine kSand{Weight(0), kSkip, Shown(1), kSkip, Shown(2), K0(3)};
-constexpr SoilLine kSilt{Weight(0), Cohesion(2), Shown(1), Shown(3), Shown(4), K0(5)};
-constexpr SoilLine kStrongRock{Weight(0), Shown(1), kSkip, kSkip, kSkip, kSkip};
-constexpr SoilLine kWeakRock{Weight(0), Shown(1), kSkip, Shown(2), Shown(3), Shown(4)};
+namespace clay = clay_parameters;
+namespace sand = sand_parameters;
+namespace silt = silt_parameters;
+namespace strong = strong_rock_parameters;
+namespace weak = weak_rock_parameters;
+
+// clang-format off
+constexpr SoilLine kClay{Weight(clay::kUnitWeight), Cohesion(clay::kCohesion), kSkip,
+                         Shown(clay::kE50), Shown(clay::kKpy), K0(clay::kEarthPressureCoefficient)};
+constexpr SoilLine kSand{Weight(sand::kUnitWeight), kSkip, Shown(sand::kFrictionAngle),
+                         kSkip, Shown(sand::kKpy), K0(sand::kEarthPressureCoefficient)};
+constexpr SoilLine kSilt{Weight(silt::kUnitWeight), Cohesion(silt::kCohesion), Shown(silt::kFrictionAngle),
+                         Shown(silt::kE50), Shown(silt::kKpy), K0(silt::kEarthPressureCoefficient)};
+constexpr SoilLine kStrongRock{Weight(strong::kUnitWeight), Shown(strong::kCompressiveStrength),
+                               kSkip, kSkip, kSkip, kSkip};
+constexpr SoilLine kWeakRock{Weight(weak::kUnitWeight), Shown(weak::kCompressiveStrength), kSkip,
+                             Shown(weak::kKrm), Shown(weak::kModulus), Shown(weak::kRQD)};
+// clang-format on
 constexpr SoilLine kUnknown{};
 
 }  // namespace
 
 const SoilLine& SoilLineLayout(int soil_type) {
-  switch (soil_type) {
-    case 1:
-    case 2:
-    case 3:
+  switch (static_cast<SoilType>(soil_type)) {
+    case SoilType::SoftClay:
+    case SoilType::StiffClayWithFreeWater:
+    case SoilType::StiffClayWithoutFreeWater:
       return kClay;
-    case 4:
+    case SoilType::Sand:
       return kSand;
-    case 5:
+    case SoilType::Silt:
       return kSilt;
-    case 6:
+    case SoilType::StrongRock:
       return kStrongRock;
-    case 7:
+    case SoilType::WeakRock:
       return kWeakRock;
-    default:
-      return kUnknown;
   }
+  return kUnknown;
 }
 
 int SoilFileDivisor(SoilValue value, int units) {

@@ -19,7 +19,8 @@ namespace {
 
 std::string Real(Extended value) { return FormatGeneral(value, 15); }
 
-// A value entered outside the tables, with the window that edits it.
+// A value entered outside the tables, by its name in the list of scalars,
+// with the window that edits it.
 struct Field {
   const char* name;
   const char* window;
@@ -28,48 +29,40 @@ struct Field {
   const char* control;
 };
 
-constexpr Field kIncrementCount{"increment_count", "Wall Properties", "DlgProp",
+// clang-format off
+constexpr Field kIncrementCount{ScalarName(&TProgramData::IncrementCount), "Wall Properties", "DlgProp",
                                 "Increments (nodes)", "deNI"};
-constexpr Field kIncrementLength{"increment_length", "Wall Properties",
-                                 "DlgProp", "Increment Length", "deXGS"};
-constexpr Field kFreeHeight{"free_height", "Wall Properties", "DlgProp",
+constexpr Field kIncrementLength{ScalarName(&TProgramData::IncrementLength), "Wall Properties", "DlgProp",
+                                 "Increment Length", "deXGS"};
+constexpr Field kFreeHeight{ScalarName(&TProgramData::FreeHeight), "Wall Properties", "DlgProp",
                             "Free Height of Wall", "DeFH"};
-constexpr Field kMaxDeflection{
-    "max_deflection", "Wall Properties", "DlgProp",
-    "Maximum Allowable Deflection for computation iteration", "deXLN"};
-constexpr Field kClosureTolerance{"closure_tolerance", "Wall Properties",
-                                  "DlgProp", "Deflection Closure Tolerance",
-                                  "deSlope"};
-constexpr Field kWidthActive{"width_active", "Wall Configuration", "dlgCSD",
-                             "Width for Active Earth Press. Calculation, Wa",
-                             "deWidth"};
-constexpr Field kWidthPY{"width_py", "Wall Configuration", "dlgCSD",
-                         "Width for Generating p-y Soil Resistance, Wp",
-                         "dePYW"};
-constexpr Field kWaterBackfill{
-    "water_depth_backfill", "Wall Configuration", "dlgCSD",
-    "Depth to the Water Table in backfill side, DWb", "deHW"};
-constexpr Field kWaterExcavation{
-    "water_depth_excavation", "Wall Configuration", "dlgCSD",
-    "Depth to the Water Table in excavation side, DWe", "DeHW2"};
-constexpr Field kActiveFactor{
-    "active_pressure_factor", "Wall Configuration", "dlgCSD",
-    "Modification Factor for Active Earth Pressure", "deGw"};
-constexpr Field kBackfillSlope{"backfill_slope", "Wall Configuration", "dlgCSD",
+constexpr Field kMaxDeflection{ScalarName(&TProgramData::MaxDeflection), "Wall Properties", "DlgProp",
+                               "Maximum Allowable Deflection for computation iteration", "deXLN"};
+constexpr Field kClosureTolerance{ScalarName(&TProgramData::ClosureTolerance), "Wall Properties", "DlgProp",
+                                  "Deflection Closure Tolerance", "deSlope"};
+constexpr Field kWidthActive{ScalarName(&TProgramData::WidthActive), "Wall Configuration", "dlgCSD",
+                             "Width for Active Earth Press. Calculation, Wa", "deWidth"};
+constexpr Field kWidthPY{ScalarName(&TProgramData::WidthPY), "Wall Configuration", "dlgCSD",
+                         "Width for Generating p-y Soil Resistance, Wp", "dePYW"};
+constexpr Field kWaterBackfill{ScalarName(&TProgramData::WaterDepthBackfill), "Wall Configuration", "dlgCSD",
+                               "Depth to the Water Table in backfill side, DWb", "deHW"};
+constexpr Field kWaterExcavation{ScalarName(&TProgramData::WaterDepthExcavation), "Wall Configuration", "dlgCSD",
+                                 "Depth to the Water Table in excavation side, DWe", "DeHW2"};
+constexpr Field kActiveFactor{ScalarName(&TProgramData::ActivePressureFactor), "Wall Configuration", "dlgCSD",
+                              "Modification Factor for Active Earth Pressure", "deGw"};
+constexpr Field kBackfillSlope{ScalarName(&TProgramData::BackfillSlope), "Wall Configuration", "dlgCSD",
                                "Slope of the backfill, Beta", "beta"};
-constexpr Field kUniformSurcharge{
-    "uniform_surcharge", "Wall Configuration", "dlgCSD",
-    "Uniform Distributed Load at the top of backfill side", "deSP"};
+constexpr Field kUniformSurcharge{ScalarName(&TProgramData::UniformSurcharge), "Wall Configuration", "dlgCSD",
+                                  "Uniform Distributed Load at the top of backfill side", "deSP"};
 // Kept from older files; nothing edits it.
-constexpr Field kLegacySurcharge{"legacy_surcharge", "Input Data File", "",
+constexpr Field kLegacySurcharge{ScalarName(&TProgramData::LegacySurcharge), "Input Data File", "",
                                  "Surcharge of an older file", ""};
-constexpr Field kUnits{"units", "Options", "OptionsUnits", "Units", ""};
-constexpr Field kPressureDistribution{"pressure_distribution", "Options",
-                                      "OptionsKoutpt", "Earth-Pressure Options",
-                                      ""};
-constexpr Field kStageCount{"stage_count", "Staged Construction Options",
-                            "OptionsStaged", "Number of Construction Stages",
-                            ""};
+constexpr Field kUnits{ScalarName(&TProgramData::Units), "Options", "OptionsUnits", "Units", ""};
+constexpr Field kPressureDistribution{ScalarName(&TProgramData::PressureDistribution), "Options",
+                                      "OptionsKoutpt", "Earth-Pressure Options", ""};
+constexpr Field kStageCount{ScalarName(&TProgramData::StageCount), "Staged Construction Options",
+                            "OptionsStaged", "Number of Construction Stages", ""};
+// clang-format on
 
 // Runs of blanks become one space: a sub-table's title is "Sand  3".
 std::string OneSpaced(const std::string& text) {
@@ -104,6 +97,11 @@ std::string UnitOf(const TGridTable& table, int col) {
   const std::string label = TableUnitLabel(f->Dimension(), table.TableUnits());
   if (label.empty() || label == f->Dimension()) return {};
   return " " + label;
+}
+
+// Sand and silt have a friction angle among their parameters.
+bool HasFrictionAngle(int soil_type) {
+  return soil_type == Code(SoilType::Sand) || soil_type == Code(SoilType::Silt);
 }
 
 bool IsSoilTable(const TGridTable* table, const InputTables& t) {
@@ -321,8 +319,8 @@ class Validator {
         if (const auto* choice = dynamic_cast<const TEnumColumn*>(&column)) {
           const int code = table.CellInteger(col, row).value_or(0);
           int last = static_cast<int>(choice->Choices().size());
-          if (&table == &t_.SoilLayer && col == restraint_columns::kCase) {
-            last = restraint_columns::kBothCase;
+          if (&table == &t_.SoilLayer && col == restraints::kCase) {
+            last = restraints::kBothCase;
           }
           if (code < 1 || code > last) {
             Add(Severity::kError, Cell(table, row, col),
@@ -413,7 +411,7 @@ class Validator {
   // "interpolate" reaches to the to-node of the next, and the last row never
   // continues.
   static std::vector<StiffnessRange> StiffnessRanges(const TGridTable& table) {
-    using namespace stiffness_columns;
+    using namespace wall_stiffness;
     std::vector<StiffnessRange> ranges;
     bool continued = false;
     StiffnessRange open{};
@@ -422,7 +420,7 @@ class Validator {
       const int to = table.CellInteger(kToNode, row).value_or(0);
       const bool continues =
           row + 1 < table.RowCount() &&
-          table.CellInteger(kContinuation, row).value_or(0) == kInterpolateCode;
+          table.CellInteger(kInterpolate, row).value_or(0) == kInterpolateCode;
       if (!continued) open = {from, from, row, row};
       if (continued || !continues) {
         open.to_node = to;
@@ -436,7 +434,7 @@ class Validator {
   }
 
   void Stiffness() {
-    using namespace stiffness_columns;
+    using namespace wall_stiffness;
     const TGridTable& table = t_.PileSect;
     const std::string please =
         "\nPlease check on Wall Properties Windows and Wall Stiffness Table";
@@ -482,7 +480,7 @@ class Validator {
 
   // Every node of the wall needs EI from some range of rows.
   void NodesWithoutStiffness(const std::vector<StiffnessRange>& ranges) {
-    using namespace stiffness_columns;
+    using namespace wall_stiffness;
     const int nodes = d_.IncrementCount;
     if (nodes < 1) return;
     std::vector<bool> covered(static_cast<size_t>(nodes) + 1, false);
@@ -544,7 +542,7 @@ class Validator {
       const std::string na = std::to_string(a.to_node);
       const std::string nb = std::to_string(b.from_node);
       Add(Severity::kWarning,
-          Cell(t_.PileSect, b.from_row, stiffness_columns::kFromNode),
+          Cell(t_.PileSect, b.from_row, wall_stiffness::kFromNode),
           "Rows " + ra + " and " + rb +
               " of Wall Stiffness definition share no node:\nrow " + ra +
               " ends at node " + na + " and row " + rb + " starts at node " +
@@ -564,17 +562,17 @@ class Validator {
     const TGridTable& soil = t_.NewSoil;
     for (int row = 0; row < soil.RowCount(); ++row) {
       const int type =
-          soil.CellInteger(soil_columns::kSoilType, row).value_or(0);
-      if (type != soil_types::kSand && type != soil_types::kSilt) continue;
-      const TGridTable* params = soil.SubTable(soil_columns::kParameters, row);
+          soil.CellInteger(soil_layers::kSoilType, row).value_or(0);
+      if (!HasFrictionAngle(type)) continue;
+      const TGridTable* params = soil.SubTable(soil_layers::kParameters, row);
       if (!params) continue;
       const std::optional<Extended> angle =
-          params->CellFloat(soil_parameter_columns::kFrictionAngle, 0);
+          params->CellFloat(soil_parameters::kFrictionAngle, 0);
       if (!angle || !(*angle < d_.BackfillSlope)) continue;
       const std::string layer = std::to_string(row + 1);
       const InputProblem place =
-          Cell(*params, 0, soil_parameter_columns::kFrictionAngle);
-      if (type == soil_types::kSand) {
+          Cell(*params, 0, soil_parameters::kFrictionAngle);
+      if (type == Code(SoilType::Sand)) {
         Add(Severity::kError, place,
             "Slope of the Backfill: " + Real(d_.BackfillSlope) +
                 " deg.\nis greater than friction angle, " + Real(*angle) +
@@ -599,12 +597,12 @@ class Validator {
       if (english_) length /= 12;
       const int last = soil->RowCount() - 1;
       const Extended depth =
-          soil->CellFloat(soil_columns::kBottomDepth, last).value_or(0);
+          soil->CellFloat(soil_layers::kBottomDepth, last).value_or(0);
       // Lengths typed in other units than the depths need not meet exactly.
       const Extended slack = 1e-9L * std::fabs(length);
       if (!(depth < length - slack)) continue;
       const std::string unit = english_ ? " ft" : " m";
-      Add(Severity::kError, Cell(*soil, last, soil_columns::kBottomDepth),
+      Add(Severity::kError, Cell(*soil, last, soil_layers::kBottomDepth),
           "Depth of Bottom of Soil Layering: " + Real(depth) + unit +
               "\nshould extend at least below Depth of Wall: " + Real(length) +
               unit +
@@ -636,7 +634,7 @@ class Validator {
   }
 
   void SoilLayers(const TGridTable& soil) {
-    using namespace soil_columns;
+    using namespace soil_layers;
     const std::string please = "\nPlease check " + soil.Caption();
     std::optional<Extended> above;  // the bottom of the layer above
     for (int row = 0; row < soil.RowCount(); ++row) {
@@ -675,7 +673,7 @@ class Validator {
   }
 
   void SoilParameters(const TGridTable& params, int type) {
-    using namespace soil_parameter_columns;
+    using namespace soil_parameters;
     const std::string please = "\n" + CheckTable(params);
     for (int row = 0; row < params.RowCount(); ++row) {
       const Extended weight = params.CellFloat(kUnitWeight, row).value_or(0);
@@ -685,7 +683,7 @@ class Validator {
                 " " + CellWhere(params, row) + "\nshould be greater than 0." +
                 please);
       }
-      if (type != soil_types::kSand && type != soil_types::kSilt) continue;
+      if (!HasFrictionAngle(type)) continue;
       const Extended angle = params.CellFloat(kFrictionAngle, row).value_or(0);
       if (!std::isfinite(angle)) continue;
       const std::string shown =
@@ -703,20 +701,26 @@ class Validator {
 
   // Depths measured from the top of the wall.
   void NegativeDepths() {
-    const std::pair<bool, const TGridTable*> tables[] = {
-        {d_.ApplyTiebacks, &t_.TiebackTable1},
-        {d_.ApplyPYModifiers, &t_.PYMod},
-        {d_.UserPressure, &t_.DistLoad},
-        {d_.UserPressure && LongTermUsed(), &t_.LongDist},
+    struct DepthTable {
+      bool used;
+      const TGridTable* table;
+      int col;
     };
-    for (const auto& [used, table] : tables) {
+    const DepthTable tables[] = {
+        {d_.ApplyTiebacks, &t_.TiebackTable1, tiebacks::kDepth},
+        {d_.ApplyPYModifiers, &t_.PYMod, py_modifiers::kDepth},
+        {d_.UserPressure, &t_.DistLoad, distributed_loads::kDepth},
+        {d_.UserPressure && LongTermUsed(), &t_.LongDist,
+         distributed_loads::kDepth},
+    };
+    for (const auto& [used, table, col] : tables) {
       if (!used) continue;
       for (int row = 0; row < table->RowCount(); ++row) {
-        const Extended depth = table->CellFloat(kDepthColumn, row).value_or(0);
+        const Extended depth = table->CellFloat(col, row).value_or(0);
         if (!(depth < 0)) continue;
-        Add(Severity::kError, Cell(*table, row, kDepthColumn),
-            ColumnCaption(*table, kDepthColumn) + ": " + Real(depth) +
-                UnitOf(*table, kDepthColumn) + " " + CellWhere(*table, row) +
+        Add(Severity::kError, Cell(*table, row, col),
+            ColumnCaption(*table, col) + ": " + Real(depth) +
+                UnitOf(*table, col) + " " + CellWhere(*table, row) +
                 "\nshould not be negative.\n" + CheckTable(*table));
       }
     }
@@ -729,18 +733,17 @@ class Validator {
     const Extended h = d_.FreeHeight;
     if (!std::isfinite(h)) return;
     if (d_.ApplySprings) {
-      const TGridTable& springs = t_.SoilStrength;
-      for (int row = 0; row < springs.RowCount(); ++row) {
-        const int node =
-            springs.CellInteger(spring_columns::kFromNode, row).value_or(0);
+      const TGridTable& table = t_.SoilStrength;
+      for (int row = 0; row < table.RowCount(); ++row) {
+        const int node = table.CellInteger(springs::kFromNode, row).value_or(0);
         if (node * d_.IncrementLength < h) return;
       }
     }
     if (d_.ApplyTiebacks) {
-      const TGridTable& tiebacks = t_.TiebackTable1;
-      for (int row = 0; row < tiebacks.RowCount(); ++row) {
+      const TGridTable& table = t_.TiebackTable1;
+      for (int row = 0; row < table.RowCount(); ++row) {
         const Extended depth =
-            tiebacks.CellFloat(kDepthColumn, row).value_or(0);
+            table.CellFloat(tiebacks::kDepth, row).value_or(0);
         if (StoredDepth(depth) < h) return;
       }
     }
@@ -774,7 +777,7 @@ class Validator {
   // node (the top, say) acts on no part of the wall. Rows are followed as
   // the engine distributes them, interpolated chains included.
   void IsolatedAxialLoad() {
-    using namespace load_columns;
+    using namespace concentrated_loads;
     if (!d_.ApplyConcentratedLoads) return;
     const TGridTable& loads = t_.BoundCond;
     bool continued = false;  // the row before runs on into this one
@@ -782,7 +785,7 @@ class Validator {
     Extended value = 0;
     for (int row = 0; row < loads.RowCount(); ++row) {
       const bool continues =
-          loads.CellInteger(kContinuation, row).value_or(1) == kInterpolateCode;
+          loads.CellInteger(kInterpolate, row).value_or(1) == kInterpolateCode;
       const int to = loads.CellInteger(kToNode, row).value_or(0);
       const Extended axial = loads.CellFloat(kAxialLoad, row).value_or(0);
       if (!continued) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -31,36 +32,69 @@ void Define(TGridTable& table, int identifier, std::string caption,
   table.EndDefinition();
 }
 
-void Choice(TGridTable& table, Header header, std::vector<std::string> items) {
-  table.AddColumn(
-      std::make_unique<TEnumColumn>(std::move(header), std::move(items)));
-}
+// Adds a table's columns in the order of its schema, each by its name:
+// a column out of its place is a fault of the definitions. Float columns
+// take their dimension from the schema.
+class Columns {
+ public:
+  Columns(TGridTable& table, const TableSchema& schema)
+      : table_(table), schema_(schema) {}
 
-void Int(TGridTable& table, Header header, int default_value, int minimum,
-         int maximum) {
-  table.AddColumn(std::make_unique<TIntColumn>(std::move(header), default_value,
-                                               minimum, maximum));
-}
+  void Choice(int col, Header header, std::vector<std::string> items) {
+    Place(col);
+    table_.AddColumn(
+        std::make_unique<TEnumColumn>(std::move(header), std::move(items)));
+  }
 
-void Float(TGridTable& table, Header header, std::string dimension,
-           Extended default_value = 0) {
-  table.AddColumn(std::make_unique<TFloatColumn>(
-      std::move(header), std::move(dimension), default_value));
-}
+  void Int(int col, Header header, int default_value, int minimum,
+           int maximum) {
+    Place(col);
+    table_.AddColumn(std::make_unique<TIntColumn>(
+        std::move(header), default_value, minimum, maximum));
+  }
 
-void Flex(TGridTable& table, Header header,
-          std::vector<std::optional<int>> templates) {
-  table.AddColumn(
-      std::make_unique<TTableColumn>(std::move(header), std::move(templates)));
-}
+  void Float(int col, Header header, Extended default_value = 0) {
+    table_.AddColumn(std::make_unique<TFloatColumn>(
+        std::move(header), Place(col).dimension, default_value));
+  }
 
-void Chart(TGridTableChart& table, bool shown) {
+  void Flex(int col, Header header, std::vector<std::optional<int>> templates) {
+    Place(col);
+    table_.AddColumn(std::make_unique<TTableColumn>(std::move(header),
+                                                    std::move(templates)));
+  }
+
+ private:
+  const ColumnSchema& Place(int col) const {
+    if (col != table_.ColumnCount() ||
+        col >= static_cast<int>(schema_.columns.size())) {
+      throw std::logic_error(std::string("column out of place in ") +
+                             schema_.component);
+    }
+    return schema_.columns[static_cast<size_t>(col)];
+  }
+
+  TGridTable& table_;
+  const TableSchema& schema_;
+};
+
+// A chart of the rows' y against their x, and its file commands.
+void Chart(TGridTableChart& table, int x, int y) {
   ChartParameters chart;
-  chart.show_chart = shown;
-  chart.x_column = 0;
-  chart.y_column = shown ? 1 : 0;
+  chart.show_chart = true;
+  chart.x_column = x;
+  chart.y_column = y;
   table.SetChart(chart);
-  table.SetGetDataFromFile(shown);
+  table.SetGetDataFromFile(true);
+}
+
+// A table of curve sets shows no chart of its own.
+void NoChart(TGridTableChart& table) {
+  ChartParameters chart;
+  chart.show_chart = false;
+  chart.y_column = chart.x_column;
+  table.SetChart(chart);
+  table.SetGetDataFromFile(false);
 }
 
 const char kInterpolationNote[] =
@@ -78,24 +112,29 @@ const char kEarthPressureNote[] =
     "program will \r"
     "use the active earth pressure coefficient calculated internally.";
 
-void DefineSoilLayers(TGridTable& table, bool long_term) {
-  Choice(
-      table, {long_term ? "Soil" : "Soil ", "Type"},
+void DefineSoilLayers(TGridTable& table, const TableSchema& schema,
+                      bool long_term) {
+  using namespace soil_layers;
+  Columns c(table, schema);
+  c.Choice(
+      kSoilType, {long_term ? "Soil" : "Soil ", "Type"},
       {"Soft Clay",
        long_term ? "Stiff Clay with Free water" : "Stiff Clay with Free Water",
        "Stiff Clay w/o Free Water", "Sand", "Silt (c-phi soil)", "Strong Rock",
        "Weak Rock"});
-  Float(table, {"Depth at Bottom", "of the Layer,"}, "L2");
+  c.Float(kBottomDepth, {"Depth at Bottom", "of the Layer,"});
   // Soil types 1 to 3 are clays and share one parameter table.
-  Flex(table, {"Edit Soil", "Parameters"}, {18, 18, 18, 17, 29, 30, 31});
+  c.Flex(kParameters, {"Edit Soil", "Parameters"},
+         {18, 18, 18, 17, 29, 30, 31});
 }
 
-void DefineDistributedLoad(TGridTable& table, bool trailing_space) {
-  Float(table, {"Depth measured from the top of the wall,"}, "L2");
-  Float(table,
-        {trailing_space ? "Lateral distributed line load, "
-                        : "Lateral distributed line load,"},
-        "F/L2");
+void DefineDistributedLoad(TGridTable& table, const TableSchema& schema,
+                           bool trailing_space) {
+  using namespace distributed_loads;
+  Columns c(table, schema);
+  c.Float(kDepth, {"Depth measured from the top of the wall,"});
+  c.Float(kLoad, {trailing_space ? "Lateral distributed line load, "
+                                 : "Lateral distributed line load,"});
   table.SetHelpPicture("ApparentEarthPressure");
 }
 
@@ -103,12 +142,16 @@ void DefineDistributedLoad(TGridTable& table, bool trailing_space) {
 
 InputTables::InputTables() {
   Define(PileSect, 15, "Wall Stiffness", 1, 10, "Section");
-  Int(PileSect, {"From Node No. (Start)"}, 0, 0, kNodeMax);
-  Int(PileSect, {"To Node No. (End)"}, 1, 0, kIntMax);
-  Choice(PileSect, {"Constant or Interpolate?    "},
-         {"Use Constant Value for all Nodes on this Line",
-          "Linear Interpolate to End Node of Next Line"});
-  Float(PileSect, {"Flexural Stiffness (EI)"}, "F-L^2");
+  {
+    using namespace wall_stiffness;
+    Columns c(PileSect, kWallStiffness);
+    c.Int(kFromNode, {"From Node No. (Start)"}, 0, 0, kNodeMax);
+    c.Int(kToNode, {"To Node No. (End)"}, 1, 0, kIntMax);
+    c.Choice(kInterpolate, {"Constant or Interpolate?    "},
+             {"Use Constant Value for all Nodes on this Line",
+              "Linear Interpolate to End Node of Next Line"});
+    c.Float(kEI, {"Flexural Stiffness (EI)"});
+  }
   PileSect.SetComments(
       std::string("The nodal number at the top of the wall is set to be 0.\r"
                   "Values of Flexural Stiffness (EI) must be specified for "
@@ -116,33 +159,45 @@ InputTables::InputTables() {
       kInterpolationNote);
 
   Define(SoilLayer, 0, "Specify Deflection and Slope on Wall", 1, 10, "No");
-  Choice(SoilLayer, {"Case    "}, {"Specify Deflection", "Specify Slope"});
-  Int(SoilLayer, {"Nodal No."}, 0, 0, kNodeMax);
-  Float(SoilLayer, {"Deflection"}, "L");
-  Float(SoilLayer, {"Slope"}, "");
+  {
+    using namespace restraints;
+    Columns c(SoilLayer, kRestraints);
+    c.Choice(kCase, {"Case    "}, {"Specify Deflection", "Specify Slope"});
+    c.Int(kNode, {"Nodal No."}, 0, 0, kNodeMax);
+    c.Float(kDeflection, {"Deflection"});
+    c.Float(kSlope, {"Slope"});
+  }
 
   Define(BoundCond, 123, "Concentrated Loads on Wall", 1, 20);
-  Choice(BoundCond, {"Constant or Interpolate?"},
-         {"Use Constant Values for all Nodes on this Line",
-          "Linear Interpolate to End Node of Next Line"});
-  Int(BoundCond, {"From Node No.", "(Start)"}, 0, 0, kNodeMax);
-  Int(BoundCond, {"To Node No.", "(End)"}, 1, 0, kIntMax);
-  Float(BoundCond, {"Lateral Load"}, "F");
-  Float(BoundCond, {"Moment"}, "F-L");
-  Float(BoundCond, {"Axial Load"}, "F");
+  {
+    using namespace concentrated_loads;
+    Columns c(BoundCond, kConcentratedLoads);
+    c.Choice(kInterpolate, {"Constant or Interpolate?"},
+             {"Use Constant Values for all Nodes on this Line",
+              "Linear Interpolate to End Node of Next Line"});
+    c.Int(kFromNode, {"From Node No.", "(Start)"}, 0, 0, kNodeMax);
+    c.Int(kToNode, {"To Node No.", "(End)"}, 1, 0, kIntMax);
+    c.Float(kLateralLoad, {"Lateral Load"});
+    c.Float(kMoment, {"Moment"});
+    c.Float(kAxialLoad, {"Axial Load"});
+  }
   BoundCond.SetComments(
       std::string("The concentrated loads are applied at nodal points only "
                   "(including the specified START and END nodes).\r") +
       kAxialLoadNote + "\r" + kInterpolationNote);
 
   Define(SoilStrength, 4, "Lateral Spring and Rotation Spring", 1, 20, "Point");
-  Choice(SoilStrength, {"Constant or Interpolate?"},
-         {"Use Constant Values for all Nodes on this Line  ",
-          "Linear Interpolate to End Node of Next Line"});
-  Int(SoilStrength, {"From Node No.", "     (Start)"}, 0, 0, kIntMax);
-  Int(SoilStrength, {"To Node No.", "   (End)"}, 0, kIntMin, kIntMax);
-  Float(SoilStrength, {"Lateral Spring", "Stiffness"}, "F/L");
-  Float(SoilStrength, {"Rotational Spr.", "Stiff."}, "F-L/RAD.");
+  {
+    using namespace springs;
+    Columns c(SoilStrength, kSprings);
+    c.Choice(kInterpolate, {"Constant or Interpolate?"},
+             {"Use Constant Values for all Nodes on this Line  ",
+              "Linear Interpolate to End Node of Next Line"});
+    c.Int(kFromNode, {"From Node No.", "     (Start)"}, 0, 0, kIntMax);
+    c.Int(kToNode, {"To Node No.", "   (End)"}, 0, kIntMin, kIntMax);
+    c.Float(kLateralStiffness, {"Lateral Spring", "Stiffness"});
+    c.Float(kRotationalStiffness, {"Rotational Spr.", "Stiff."});
+  }
   SoilStrength.SetComments(
       std::string("The spring stiffnesses are applied at nodal points only "
                   "(including the specified START and END nodes).\r") +
@@ -150,31 +205,42 @@ InputTables::InputTables() {
   SoilStrength.SetHelpPicture("TiebackSpringPlan");
 
   Define(TiebackTable1, 77, "Tieback (ground anchor) Table", 1, 20);
-  Float(TiebackTable1, {"Depth from top", "of wall,"}, "L2");
-  Float(TiebackTable1, {"Cross sectional area", "of steel rod,"}, "L1^2");
-  Float(TiebackTable1, {"Elastic modulus", "of steel,"}, "F/L^2");
-  Float(TiebackTable1, {"Unbonded anchor", "length,"}, "L2");
-  Float(TiebackTable1, {"Angle from", "horizontal,"}, "DEG.");
-  Float(TiebackTable1, {"Anchor spacing", "in each row,"}, "L2");
-  Float(TiebackTable1, {"Prestressing Force"}, "F");
+  {
+    using namespace tiebacks;
+    Columns c(TiebackTable1, kTiebacks);
+    c.Float(kDepth, {"Depth from top", "of wall,"});
+    c.Float(kArea, {"Cross sectional area", "of steel rod,"});
+    c.Float(kModulus, {"Elastic modulus", "of steel,"});
+    c.Float(kUnbondedLength, {"Unbonded anchor", "length,"});
+    c.Float(kAngle, {"Angle from", "horizontal,"});
+    c.Float(kSpacing, {"Anchor spacing", "in each row,"});
+    c.Float(kPrestress, {"Prestressing Force"});
+  }
 
   Define(PYMod, 16, "p-y Modification Factors", 2, 30);
-  Float(PYMod, {"Depth"}, "L2");
-  Float(PYMod, {"p-Multiplier"}, "", 1.0L);
-  Float(PYMod, {"y-Multiplier"}, "", 1.0L);
+  {
+    using namespace py_modifiers;
+    Columns c(PYMod, kPYModifiers);
+    c.Float(kDepth, {"Depth"});
+    c.Float(kPMultiplier, {"p-Multiplier"}, 1.0L);
+    c.Float(kYMultiplier, {"y-Multiplier"}, 1.0L);
+  }
 
   Define(DistLoad, 22, "Distributed Loads", 2, 100);
-  DefineDistributedLoad(DistLoad, true);
+  DefineDistributedLoad(DistLoad, kDistributedLoads, true);
   Define(LongDist, 104, "Distributed Load (Long-Term)", 1, 0);
-  DefineDistributedLoad(LongDist, false);
+  DefineDistributedLoad(LongDist, kLongTermDistributedLoads, false);
 
   Define(SurchargeTable, 23, "Surcharge Loads", 1, 20);
-  Choice(SurchargeTable, {"Load Types"},
-         {"Point Load", "Line Load", "Strip Load"});
-  // Its unit depends on the row's load type; SetUnits converts it.
-  Float(SurchargeTable, {"Load Magnitude"}, "SEE NOTES");
-  Float(SurchargeTable, {"Distance, X"}, "L1");
-  Float(SurchargeTable, {"Width of Strip Load, W"}, "L1");
+  {
+    using namespace surcharges;
+    Columns c(SurchargeTable, kSurcharges);
+    c.Choice(kLoadType, {"Load Types"},
+             {"Point Load", "Line Load", "Strip Load"});
+    c.Float(kMagnitude, {"Load Magnitude"});
+    c.Float(kDistance, {"Distance, X"});
+    c.Float(kWidth, {"Width of Strip Load, W"});
+  }
   SurchargeTable.SetComments(
       "The unit for point load is lbs or kN \r"
       "The unit for line load is lbs/in. or kN/m \r"
@@ -183,65 +249,96 @@ InputTables::InputTables() {
       "strip width");
 
   Define(NewSoil, 19, "Soil Layers", 1, 10);
-  DefineSoilLayers(NewSoil, false);
+  DefineSoilLayers(NewSoil, kSoilLayers, false);
   Define(LongSoil, 44, "Soil Layers (Long-Term)", 1, 10);
-  DefineSoilLayers(LongSoil, true);
+  DefineSoilLayers(LongSoil, kLongTermSoilLayers, true);
 
-  // Row 1 holds the values at the top of the layer, row 2 at its bottom.
   Define(TblClay1, 18, "Clay", 2, 2);
-  Float(TblClay1, {"Total Unit", "Weight,"}, "F/L2^3");
-  Float(TblClay1, {"Cohesive", "Strength,"}, "F/L2^2");
-  Float(TblClay1, {"E50"}, "");
-  Float(TblClay1, {"k(py)"}, "F/L^3");
-  Float(TblClay1, {"Optional Earth", "Pressure Coefficient"}, "");
+  {
+    using namespace clay_parameters;
+    Columns c(TblClay1, kClayParameters);
+    c.Float(kUnitWeight, {"Total Unit", "Weight,"});
+    c.Float(kCohesion, {"Cohesive", "Strength,"});
+    c.Float(kE50, {"E50"});
+    c.Float(kKpy, {"k(py)"});
+    c.Float(kEarthPressureCoefficient,
+            {"Optional Earth", "Pressure Coefficient"});
+  }
   TblClay1.SetComments(kEarthPressureNote);
 
   Define(TblSand1, 17, "Sand", 2, 2);
-  Float(TblSand1, {"Total Unit", "Weight,"}, "F/L2^3");
-  Float(TblSand1, {"Friction", "Angle, deg."}, "");
-  Float(TblSand1, {"k(py)"}, "F/L^3");
-  Float(TblSand1, {"Optional Earth", "Pressure Coefficient"}, "");
+  {
+    using namespace sand_parameters;
+    Columns c(TblSand1, kSandParameters);
+    c.Float(kUnitWeight, {"Total Unit", "Weight,"});
+    c.Float(kFrictionAngle, {"Friction", "Angle, deg."});
+    c.Float(kKpy, {"k(py)"});
+    c.Float(kEarthPressureCoefficient,
+            {"Optional Earth", "Pressure Coefficient"});
+  }
   TblSand1.SetComments(kEarthPressureNote);
 
   Define(TblSilt1, 29, "Silt", 2, 2);
-  Float(TblSilt1, {"Total Unit ", "Weight,"}, "F/L2^3");
-  Float(TblSilt1, {"Friction", "Angle, deg."}, "");
-  Float(TblSilt1, {"Cohesive", "Strength,"}, "F/L2^2");
-  Float(TblSilt1, {"E50"}, "");
-  Float(TblSilt1, {"K(py)"}, "F/L^3");
-  Float(TblSilt1, {"Optional Earth", "Pressure Coefficient"}, "");
+  {
+    using namespace silt_parameters;
+    Columns c(TblSilt1, kSiltParameters);
+    c.Float(kUnitWeight, {"Total Unit ", "Weight,"});
+    c.Float(kFrictionAngle, {"Friction", "Angle, deg."});
+    c.Float(kCohesion, {"Cohesive", "Strength,"});
+    c.Float(kE50, {"E50"});
+    c.Float(kKpy, {"K(py)"});
+    c.Float(kEarthPressureCoefficient,
+            {"Optional Earth", "Pressure Coefficient"});
+  }
   TblSilt1.SetComments(kEarthPressureNote);
 
   Define(TblRock1, 30, "Strong Rock", 2, 2);
-  Float(TblRock1, {"Total Unit", "Weight,"}, "F/L2^3");
-  Float(TblRock1, {"Uniaxial Compressive", "Strength,"}, "F/L^2");
+  {
+    using namespace strong_rock_parameters;
+    Columns c(TblRock1, kStrongRockParameters);
+    c.Float(kUnitWeight, {"Total Unit", "Weight,"});
+    c.Float(kCompressiveStrength, {"Uniaxial Compressive", "Strength,"});
+  }
 
   Define(TblRock2, 31, "Weak Rock", 2, 2);
-  Float(TblRock2, {"Total Unit", "Weight,"}, "F/L2^3");
-  Float(TblRock2, {"Uniaxial Compressive", "Strength,"}, "F/L^2");
-  Float(TblRock2, {"krm *"}, "");
-  Float(TblRock2, {"Elastic", "Modulus,"}, "F/L^2");
-  Float(TblRock2, {"RQD", "%"}, "");
+  {
+    using namespace weak_rock_parameters;
+    Columns c(TblRock2, kWeakRockParameters);
+    c.Float(kUnitWeight, {"Total Unit", "Weight,"});
+    c.Float(kCompressiveStrength, {"Uniaxial Compressive", "Strength,"});
+    c.Float(kKrm, {"krm *"});
+    c.Float(kModulus, {"Elastic", "Modulus,"});
+    c.Float(kRQD, {"RQD", "%"});
+  }
   TblRock2.SetComments(
       "* krm is a strain constant that seve to establish the overall "
       "stiffness of the curves");
 
+  // Row 1 holds the values at the top of the layer, row 2 at its bottom.
   for (TGridTable* layer :
        {&TblClay1, &TblSand1, &TblSilt1, &TblRock1, &TblRock2}) {
     layer->SetRowLabels({"Top of Layer", "Bottom of Layer"});
   }
 
   Define(PYCurves2, 37, "Sets of Ext. p-y Curves", 2, 30);
-  Int(PYCurves2, {"Node # "}, 0, kIntMin, kIntMax);
-  Flex(PYCurves2, {"Curve Sets"}, {38});
-  Float(PYCurves2, {"Multiplier for p-value"}, "", 1.0L);
-  Float(PYCurves2, {"Multiplier for y-value"}, "", 1.0L);
-  Chart(PYCurves2, false);
+  {
+    using namespace py_curve_sets;
+    Columns c(PYCurves2, kPYCurveSets);
+    c.Int(kNode, {"Node # "}, 0, kIntMin, kIntMax);
+    c.Flex(kCurves, {"Curve Sets"}, {38});
+    c.Float(kPMultiplier, {"Multiplier for p-value"}, 1.0L);
+    c.Float(kYMultiplier, {"Multiplier for y-value"}, 1.0L);
+  }
+  NoChart(PYCurves2);
 
   Define(PYCurve2, 38, "External p-y Curve", 2, 17, "Point");
-  Float(PYCurve2, {"Lateral Deflection, y (*)"}, "L");
-  Float(PYCurve2, {"Soil Resistance, p"}, "F/L");
-  Chart(PYCurve2, true);
+  {
+    using namespace py_curve;
+    Columns c(PYCurve2, kPYCurve);
+    c.Float(kDeflection, {"Lateral Deflection, y (*)"});
+    c.Float(kResistance, {"Soil Resistance, p"});
+    Chart(PYCurve2, kDeflection, kResistance);
+  }
   PYCurve2.SetComments(
       "* Use negative (-) values for deflections to the left (to backfill)\r"
       "     and positive (+) to the right (to excavation).\r"
@@ -253,15 +350,23 @@ InputTables::InputTables() {
       "     correspond to the positive soil movement (y).");
 
   Define(MEICurves2, 36, "Nonlinear Moment vs EI Curves", 1, 20, "Section");
-  Int(MEICurves2, {"From Node No. (Start)"}, 0, 0, 1000);
-  Int(MEICurves2, {"To Node No. (End)"}, 0, 0, 1000);
-  Flex(MEICurves2, {}, {0});
-  Chart(MEICurves2, false);
+  {
+    using namespace ei_curves;
+    Columns c(MEICurves2, kEICurves);
+    c.Int(kFromNode, {"From Node No. (Start)"}, 0, 0, 1000);
+    c.Int(kToNode, {"To Node No. (End)"}, 0, 0, 1000);
+    c.Flex(kCurve, {}, {0});
+  }
+  NoChart(MEICurves2);
 
   Define(Rows2, 0, "Moment and EI data", 1, 100, "Point");
-  Float(Rows2, {"Bending moment"}, "F-L");
-  Float(Rows2, {"Flexural rigidity"}, "F-L^2");
-  Chart(Rows2, true);
+  {
+    using namespace moment_ei;
+    Columns c(Rows2, kMomentEI);
+    c.Float(kMoment, {"Bending moment"});
+    c.Float(kEI, {"Flexural rigidity"});
+    Chart(Rows2, kMoment, kEI);
+  }
 }
 
 std::vector<TGridTable*> InputTables::TopLevelTables() {
@@ -284,32 +389,47 @@ std::vector<TGridTable*> InputTables::AllTables() {
   return tables;
 }
 
-std::string InputTables::ComponentName(const TGridTable& table) const {
-  const std::pair<const TGridTable*, const char*> names[] = {
-      {&PileSect, "PileSect"},         {&SoilLayer, "SoilLayer"},
-      {&BoundCond, "BoundCond"},       {&SoilStrength, "SoilStrength"},
-      {&TiebackTable1, "TiebackTable1"}, {&PYMod, "PYMod"},
-      {&DistLoad, "DistLoad"},         {&LongDist, "LongDist"},
-      {&SurchargeTable, "SurchargeTable"}, {&NewSoil, "NewSoil"},
-      {&LongSoil, "LongSoil"},         {&TblClay1, "TblClay1"},
-      {&TblSand1, "TblSand1"},         {&TblSilt1, "TblSilt1"},
-      {&TblRock1, "TblRock1"},         {&TblRock2, "TblRock2"},
-      {&PYCurves2, "PYCurves2"},       {&MEICurves2, "MEICurves2"},
-      {&PYCurve2, "PYCurve2"},         {&Rows2, "Rows2"}};
-  for (const auto& [t, name] : names) {
-    if (t == &table) return name;
+const TableSchema* InputTables::Schema(const TGridTable& table) const {
+  const std::pair<const TGridTable*, const TableSchema*> tables[] = {
+      {&PileSect, &kWallStiffness},
+      {&SoilLayer, &kRestraints},
+      {&BoundCond, &kConcentratedLoads},
+      {&SoilStrength, &kSprings},
+      {&TiebackTable1, &kTiebacks},
+      {&PYMod, &kPYModifiers},
+      {&DistLoad, &kDistributedLoads},
+      {&LongDist, &kLongTermDistributedLoads},
+      {&SurchargeTable, &kSurcharges},
+      {&NewSoil, &kSoilLayers},
+      {&LongSoil, &kLongTermSoilLayers},
+      {&TblClay1, &kClayParameters},
+      {&TblSand1, &kSandParameters},
+      {&TblSilt1, &kSiltParameters},
+      {&TblRock1, &kStrongRockParameters},
+      {&TblRock2, &kWeakRockParameters},
+      {&PYCurves2, &kPYCurveSets},
+      {&MEICurves2, &kEICurves},
+      {&PYCurve2, &kPYCurve},
+      {&Rows2, &kMomentEI}};
+  for (const auto& [t, schema] : tables) {
+    if (t == &table) return schema;
   }
   // A sub-table is a copy of its template, caption and all; the templates'
   // captions differ.
   if (table.Owner()) {
-    for (const auto& [t, name] : names) {
+    for (const auto& [t, schema] : tables) {
       if (t->Caption() == table.Caption() &&
           t->ColumnCount() == table.ColumnCount()) {
-        return name;
+        return schema;
       }
     }
   }
-  return {};
+  return nullptr;
+}
+
+std::string InputTables::ComponentName(const TGridTable& table) const {
+  const TableSchema* schema = Schema(table);
+  return schema ? schema->component : std::string();
 }
 
 void InputTables::Reset() {

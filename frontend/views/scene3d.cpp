@@ -51,7 +51,7 @@ double DeflectionFactor(int graph_units, int project_units) {
 // half values so that ranges meeting at a node add up. Nodes outside the
 // wall are dropped.
 struct NodeRow {
-  int code = 1;  // 1 constant, 2 interpolate
+  int code = kConstantCode;
   int from = 0, to = 0;
   std::array<double, 3> values{};
 };
@@ -79,7 +79,7 @@ std::map<int, std::array<double, 3>> Distribute(const std::vector<NodeRow>& rows
   int previous_kont = 0, start = 0;
   std::array<double, 3> start_values{};
   for (const NodeRow& r : rows) {
-    const int kont = r.code == 2 ? 1 : 0;
+    const int kont = r.code == kInterpolateCode ? 1 : 0;
     switch (2 * previous_kont + kont + 1) {
       case 1:
         spread(r.from, r.to, r.values, r.values);
@@ -141,8 +141,8 @@ SceneInput ReadSceneInput(const TProgramData& data, const InputTables& tables,
   in.soil_data = data.GeneratePYCurves != 0 || data.KeepGeneratedPressure != 0;
   const TGridTable& soil = tables.NewSoil;
   for (int r = 0; r < soil.RowCount(); ++r) {
-    in.layers.push_back({Integer(soil, soil_columns::kSoilType, r),
-                         Float(soil, soil_columns::kBottomDepth, r)});
+    in.layers.push_back({Integer(soil, soil_layers::kSoilType, r),
+                         Float(soil, soil_layers::kBottomDepth, r)});
   }
 
   in.apply_surcharge = data.ApplySurcharge;
@@ -150,22 +150,29 @@ SceneInput ReadSceneInput(const TProgramData& data, const InputTables& tables,
   const double small = SmallLengthFactor(in.units);
   for (int r = 0; r < sur.RowCount(); ++r) {
     SceneSurcharge s;
-    s.type = Integer(sur, surcharge_columns::kLoadType, r);
-    s.magnitude = Float(sur, surcharge_columns::kMagnitude, r);
-    s.distance = Float(sur, surcharge_columns::kDistance, r) * small;
-    s.width = Float(sur, surcharge_columns::kWidth, r) * small;
-    if (s.type < 1 || s.type > 3 || s.magnitude == 0) continue;
+    s.type = Integer(sur, surcharges::kLoadType, r);
+    s.magnitude = Float(sur, surcharges::kMagnitude, r);
+    s.distance = Float(sur, surcharges::kDistance, r) * small;
+    s.width = Float(sur, surcharges::kWidth, r) * small;
+    if (s.type < surcharges::kPointLoad || s.type > surcharges::kStripLoad ||
+        s.magnitude == 0) {
+      continue;
+    }
     in.surcharges.push_back(s);
   }
 
   const int nodes = std::min(in.increments, kMaxDrawnIncrements);
   in.apply_loads = data.ApplyConcentratedLoads;
   {
+    using namespace concentrated_loads;
     const TGridTable& b = tables.BoundCond;
     std::vector<NodeRow> rows;
     for (int r = 0; r < b.RowCount(); ++r) {
-      rows.push_back({Integer(b, 0, r), Integer(b, 1, r), Integer(b, 2, r),
-                      {Float(b, 3, r), Float(b, 4, r), Float(b, 5, r)}});
+      rows.push_back({Integer(b, kInterpolate, r),
+                      Integer(b, kFromNode, r),
+                      Integer(b, kToNode, r),
+                      {Float(b, kLateralLoad, r), Float(b, kMoment, r),
+                       Float(b, kAxialLoad, r)}});
     }
     for (const auto& [node, v] : Distribute(rows, nodes)) {
       if (AnyNonZero(v)) in.loads.push_back({node, v[0], v[1], v[2]});
@@ -174,11 +181,15 @@ SceneInput ReadSceneInput(const TProgramData& data, const InputTables& tables,
 
   in.apply_springs = data.ApplySprings;
   {
+    using namespace springs;
     const TGridTable& s = tables.SoilStrength;
     std::vector<NodeRow> rows;
     for (int r = 0; r < s.RowCount(); ++r) {
-      rows.push_back({Integer(s, 0, r), Integer(s, 1, r), Integer(s, 2, r),
-                      {Float(s, 3, r), Float(s, 4, r), 0.0}});
+      rows.push_back({Integer(s, kInterpolate, r),
+                      Integer(s, kFromNode, r),
+                      Integer(s, kToNode, r),
+                      {Float(s, kLateralStiffness, r),
+                       Float(s, kRotationalStiffness, r), 0.0}});
     }
     for (const auto& [node, v] : Distribute(rows, nodes)) {
       if (AnyNonZero(v)) in.springs.push_back({node, v[0], v[1]});
@@ -188,17 +199,20 @@ SceneInput ReadSceneInput(const TProgramData& data, const InputTables& tables,
   in.apply_restraints = data.ApplyRestraints;
   const TGridTable& res = tables.SoilLayer;
   for (int r = 0; r < res.RowCount(); ++r) {
-    const int node = Integer(res, 1, r);
+    const int node = Integer(res, restraints::kNode, r);
     if (node < 0 || node > nodes) continue;
-    in.restraints.push_back({Integer(res, 0, r) == 2, node});
+    in.restraints.push_back(
+        {Integer(res, restraints::kCase, r) == restraints::kSlopeCase, node});
   }
 
   in.apply_tiebacks = data.ApplyTiebacks;
   const TGridTable& tb = tables.TiebackTable1;
   for (int r = 0; r < tb.RowCount(); ++r) {
     if (RowIsEmpty(tb, r)) continue;  // the blank row of a new table
-    in.tiebacks.push_back(
-        {Float(tb, 0, r), Float(tb, 4, r), Float(tb, 3, r), Float(tb, 5, r)});
+    in.tiebacks.push_back({Float(tb, tiebacks::kDepth, r),
+                           Float(tb, tiebacks::kAngle, r),
+                           Float(tb, tiebacks::kUnbondedLength, r),
+                           Float(tb, tiebacks::kSpacing, r)});
   }
 
   if (deflection.LineCount(CurveGroup::Lines) > 0) {

@@ -331,12 +331,12 @@ class Builder {
     for (const SceneSurcharge& s : in_.surcharges) {
       const bool down = s.magnitude > 0;
       const double x = -s.distance;
-      if (s.type == 1) {
+      if (s.type == surcharges::kPointLoad) {
         const Vec3 ground{x, 0, Surface(x)};
         const Vec3 above = ground + Vec3{0, 0, 2 * symbol_};
         AddArrow(list, down ? above : ground, down ? ground : above,
                  symbol_ / 3, kBlue);
-      } else if (s.type == 2) {
+      } else if (s.type == surcharges::kLineLoad) {
         ArrowField(list, x, x, 1, false, kBlue, down);
         const double z = Surface(x) + 2 * symbol_;
         AddLines(list, {{x, -half_along_, z}, {x, half_along_, z}}, kBlue);

@@ -120,17 +120,19 @@ class DrawingBuilder {
     Extended top = 0;
     for (int r = 0; r < layers.RowCount(); ++r) {
       const Extended bottom = LayerDepth(
-          d_, layers.CellFloat(soil_columns::kBottomDepth, r).value_or(0));
+          d_, layers.CellFloat(soil_layers::kBottomDepth, r).value_or(0));
       const Extended y_top = top + g_.top;
       const Extended y_bottom = bottom + g_.top;
       if (r == 0) BackfillSurface();
       // Boundaries above the excavation lie in the backfill only.
       paint_.Across(y_bottom, 0.0, y_bottom >= excavation_ ? 1.0 : 0.5);
-      const int type = layers.CellInteger(soil_columns::kSoilType, r).value_or(0);
+      const int type =
+          layers.CellInteger(soil_layers::kSoilType, r).value_or(0);
       const DevicePoint at{Frac(0.0), map_.Y(y_top)};
       paint_.TextAt(at, 0, SoilTypeName(type));
       paint_.TextAt(at, 1,
-                    SoilParameterLine(type, layers.SubTable(soil_columns::kParameters, r)));
+                    SoilParameterLine(
+                        type, layers.SubTable(soil_layers::kParameters, r)));
       top = bottom;
     }
   }
@@ -174,7 +176,7 @@ class DrawingBuilder {
     const TGridTable& rows = t_.SoilLayer;
     const double barb = 0.01 * map_.Span();
     for (int r = 0; r < rows.RowCount(); ++r) {
-      const int node = rows.CellInteger(1, r).value_or(-1);
+      const int node = rows.CellInteger(restraints::kNode, r).value_or(-1);
       if (!OnWall(node)) continue;
       const double y = map_.Y(NodeY(node));
       const DevicePoint tip{Frac(0.5), y};
@@ -189,7 +191,7 @@ class DrawingBuilder {
     const TGridTable& sets = t_.PYCurves2;
     const double barb = 0.01 * map_.Span();
     for (int r = 0; r < sets.RowCount(); ++r) {
-      const int node = sets.CellInteger(0, r).value_or(-1);
+      const int node = sets.CellInteger(py_curve_sets::kNode, r).value_or(-1);
       if (!OnWall(node)) continue;
       const double y = map_.Y(NodeY(node));
       paint_.LineTo({Frac(0.5), y}, {Frac(0.45), y});
@@ -204,7 +206,7 @@ class DrawingBuilder {
   void Springs() {
     const TGridTable& rows = t_.SoilStrength;
     for (int r = 0; r < rows.RowCount(); ++r) {
-      const int node = rows.CellInteger(1, r).value_or(-1);
+      const int node = rows.CellInteger(springs::kFromNode, r).value_or(-1);
       if (!OnWall(node)) continue;
       const Extended y = NodeY(node);
       if (!(y < excavation_)) continue;
@@ -375,33 +377,47 @@ std::optional<std::string> DepthReadout(const SideGeometry& geometry,
 }
 
 std::string SoilTypeName(int type) {
-  switch (type) {
-    case 1: return "Soft clay";
-    case 2: return "Stiff clay w/free water";
-    case 3: return "Stiff clay w/o free water";
-    case 4: return "Sand";
-    case 5: return "Silt";
-    case 6: return "Rock";
-    case 7: return "Weak Rock";
-    default: return {};
+  switch (static_cast<SoilType>(type)) {
+    case SoilType::SoftClay:
+      return "Soft clay";
+    case SoilType::StiffClayWithFreeWater:
+      return "Stiff clay w/free water";
+    case SoilType::StiffClayWithoutFreeWater:
+      return "Stiff clay w/o free water";
+    case SoilType::Sand:
+      return "Sand";
+    case SoilType::Silt:
+      return "Silt";
+    case SoilType::StrongRock:
+      return "Rock";
+    case SoilType::WeakRock:
+      return "Weak Rock";
   }
+  return {};
 }
 
 std::string SoilParameterLine(int type, const TGridTable* parameters) {
   if (!parameters || parameters->RowCount() < 2) return {};
   const auto v = [parameters](int col) { return General(parameters->CellFloat(col, 1)); };
-  // Every parameter table starts with the total unit weight.
-  const std::string gamma = "; gamma= " + v(0);
-  switch (type) {
-    case 1:
-    case 2:
-    case 3: return "c= " + v(1) + gamma;
-    case 4: return "\u00f8= " + v(1) + gamma;
-    case 5: return "\u00f8= " + v(1) + "; c= " + v(2) + gamma;
-    case 6:
-    case 7: return "compressive strength= " + v(1) + gamma;
-    default: return {};
+  const std::string gamma = "; gamma= " + v(soil_parameters::kUnitWeight);
+  switch (static_cast<SoilType>(type)) {
+    case SoilType::SoftClay:
+    case SoilType::StiffClayWithFreeWater:
+    case SoilType::StiffClayWithoutFreeWater:
+      return "c= " + v(clay_parameters::kCohesion) + gamma;
+    case SoilType::Sand:
+      return "\u00f8= " + v(sand_parameters::kFrictionAngle) + gamma;
+    case SoilType::Silt:
+      return "\u00f8= " + v(silt_parameters::kFrictionAngle) +
+             "; c= " + v(silt_parameters::kCohesion) + gamma;
+    case SoilType::StrongRock:
+      return "compressive strength= " +
+             v(strong_rock_parameters::kCompressiveStrength) + gamma;
+    case SoilType::WeakRock:
+      return "compressive strength= " +
+             v(weak_rock_parameters::kCompressiveStrength) + gamma;
   }
+  return {};
 }
 
 Drawing BuildDrawing(const TProgramData& data, const InputTables& tables,

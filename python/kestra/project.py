@@ -11,64 +11,29 @@ import pandas as pd
 
 from . import _kestra
 
-# Readable table names -> the program's table and its column names.
-TABLES = {
-    "wall_stiffness": ("PileSect", ["from_node", "to_node", "interpolate", "ei"]),
-    "restraints": ("SoilLayer", ["case", "node", "deflection", "slope"]),
-    "concentrated_loads": ("BoundCond", ["interpolate", "from_node", "to_node",
-                                         "lateral_load", "moment", "axial_load"]),
-    "springs": ("SoilStrength", ["interpolate", "from_node", "to_node",
-                                 "lateral_stiffness", "rotational_stiffness"]),
-    "tiebacks": ("TiebackTable1", ["depth", "area", "modulus", "unbonded_length",
-                                   "angle", "spacing", "prestress"]),
-    "py_modifiers": ("PYMod", ["depth", "p_multiplier", "y_multiplier"]),
-    "distributed_loads": ("DistLoad", ["depth", "load"]),
-    "long_term_distributed_loads": ("LongDist", ["depth", "load"]),
-    "surcharges": ("SurchargeTable", ["load_type", "magnitude", "distance",
-                                      "width"]),
-    "soil_layers": ("NewSoil", ["soil_type", "bottom_depth", "parameters"]),
-    "long_term_soil_layers": ("LongSoil", ["soil_type", "bottom_depth",
-                                           "parameters"]),
-    "py_curve_sets": ("PYCurves2", ["node", "curves", "p_multiplier",
-                                    "y_multiplier"]),
-    "ei_curves": ("MEICurves2", ["from_node", "to_node", "curve"]),
-}
+# The program's input schema, as the compiled module gives it: readable
+# table names -> the program's table and its column names.
+_SCHEMA = _kestra.schema()
+TABLES = {t["name"]: (t["component"], list(t["columns"]))
+          for t in _SCHEMA if t["top_level"]}
+_COLUMNS = {t["component"]: list(t["columns"]) for t in _SCHEMA}
 
-SOIL_TYPES = {1: "soft clay", 2: "stiff clay with free water",
-              3: "stiff clay without free water", 4: "sand",
-              5: "silt", 6: "strong rock", 7: "weak rock"}
-_CLAY = ["unit_weight", "cohesion", "e50", "k_py", "earth_pressure_coefficient"]
+SOIL_TYPES = {code: name for code, name, _ in _kestra.soil_types()}
 # Parameter columns of each soil type; row 0 the layer's top, row 1 its bottom.
-SOIL_PARAMETERS = {
-    1: _CLAY, 2: _CLAY, 3: _CLAY,
-    4: ["unit_weight", "friction_angle", "k_py", "earth_pressure_coefficient"],
-    5: ["unit_weight", "friction_angle", "cohesion", "e50", "k_py",
-        "earth_pressure_coefficient"],
-    6: ["unit_weight", "compressive_strength"],
-    7: ["unit_weight", "compressive_strength", "krm", "modulus", "rqd"],
-}
-_SOIL_COLUMN = 2
+SOIL_PARAMETERS = {code: _COLUMNS[table] for code, _, table in _kestra.soil_types()}
+_SOIL_TYPE_COLUMN = TABLES["soil_layers"][1].index("soil_type")
+_SOIL_COLUMN = TABLES["soil_layers"][1].index("parameters")
 
 # Scalars of the model, in the working units the tables use (lengths of the
 # wall in inches, depths in feet for English units).
-SCALARS = [
-    "title", "increment_count", "increment_length", "max_deflection",
-    "closure_tolerance", "free_height", "width_active", "width_py",
-    "water_depth_backfill", "water_depth_excavation", "active_pressure_factor",
-    "backfill_slope", "uniform_surcharge", "water_pressure_code",
-    "pressure_distribution", "generate_py_curves", "keep_generated_pressure",
-    "long_term", "apply_concentrated_loads", "apply_tiebacks",
-    "apply_restraints", "apply_external_py", "apply_springs",
-    "apply_py_modifiers", "apply_surcharge", "apply_ei_curves",
-]
+SCALARS = list(_kestra.scalar_names())
 UNIT_SYSTEMS = {"english": 1, "si": 2, "other": 3}
 
 _KEY = re.compile(r"^(?P<table>[a-z_]+)(?:\[(?P<row>\d+)\])?\.(?P<column>[a-z_0-9]+)$")
 
 
-# Soil types of each parameter table, for the names of their columns.
-_PARAMETER_TABLES = {"TblClay1": 1, "TblSand1": 4, "TblSilt1": 5,
-                     "TblRock1": 6, "TblRock2": 7}
+# The soil parameter tables.
+_PARAMETER_TABLES = {table for _, _, table in _kestra.soil_types()}
 
 
 @dataclass(frozen=True)
@@ -162,10 +127,10 @@ def _key(d, row, column):
     if not path:
         columns = TABLES[name][1] if name else []
         return f"{name}[{row + 1}].{columns[column]}" if column < len(columns) else None
-    soil_type = _PARAMETER_TABLES.get(d["component"])
-    if name in ("soil_layers", "long_term_soil_layers") and soil_type:
+    component = d["component"]
+    if name in ("soil_layers", "long_term_soil_layers") and component in _PARAMETER_TABLES:
         prefix = "soil" if name == "soil_layers" else "long_term_soil"
-        return f"{prefix}[{path[0] + 1}].{SOIL_PARAMETERS[soil_type][column]}"
+        return f"{prefix}[{path[0] + 1}].{_COLUMNS[component][column]}"
     return None
 
 
@@ -282,7 +247,7 @@ class Project:
     def _resolve(self, name, layer=None, long_term=False):
         if name == "soil_parameters":
             table = "LongSoil" if long_term else "NewSoil"
-            soil_type = self._model.cells(table, [])[layer][0]
+            soil_type = self._model.cells(table, [])[layer][_SOIL_TYPE_COLUMN]
             return table, [layer, _SOIL_COLUMN], SOIL_PARAMETERS[soil_type]
         try:
             table, columns = TABLES[name]

@@ -5,10 +5,13 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "assign_error.h"
@@ -307,6 +310,42 @@ PYBIND11_MODULE(_kestra, m) {
           },
           py::arg("text"), py::arg("input_path") = "");
 
+  m.def("scalar_names", [] {
+    py::list names;
+    for (const ScalarSchema& s : kScalars) {
+      if (s.plain) names.append(s.name);
+    }
+    return names;
+  });
+  // The input schema: every table by its readable and component names, its
+  // columns' names, and whether a project edits it directly (not a template
+  // of sub-tables). Units come with each table's columns().
+  m.def("schema", [] {
+    InputTables tables;
+    const std::vector<TGridTable*> top = tables.TopLevelTables();
+    py::list list;
+    for (TGridTable* t : tables.AllTables()) {
+      const TableSchema& schema = *tables.Schema(*t);
+      py::list names;
+      for (const ColumnSchema& c : schema.columns) names.append(c.name);
+      py::dict d;
+      d["name"] = schema.name;
+      d["component"] = schema.component;
+      d["columns"] = names;
+      d["top_level"] = std::find(top.begin(), top.end(), t) != top.end();
+      list.append(d);
+    }
+    return list;
+  });
+  m.def("soil_types", [] {
+    py::list list;
+    for (const SoilTypeSchema& s : kSoilTypes) {
+      list.append(
+          py::make_tuple(Code(s.type), s.name, s.parameters->component));
+    }
+    return list;
+  });
+
   py::class_<ModelProject> project(m, "ModelProject");
   project.def(py::init<>())
       .def("new", [](ModelProject& p) { p.Project().New(); })
@@ -408,30 +447,15 @@ PYBIND11_MODULE(_kestra, m) {
              SetCellValue(p.Table(name, path), col, row, value);
            });
 
-  Scalar(project, "title", &TProgramData::Title);
-  Scalar(project, "increment_count", &TProgramData::IncrementCount);
-  Scalar(project, "increment_length", &TProgramData::IncrementLength);
-  Scalar(project, "max_deflection", &TProgramData::MaxDeflection);
-  Scalar(project, "closure_tolerance", &TProgramData::ClosureTolerance);
-  Scalar(project, "free_height", &TProgramData::FreeHeight);
-  Scalar(project, "width_active", &TProgramData::WidthActive);
-  Scalar(project, "width_py", &TProgramData::WidthPY);
-  Scalar(project, "water_depth_backfill", &TProgramData::WaterDepthBackfill);
-  Scalar(project, "water_depth_excavation", &TProgramData::WaterDepthExcavation);
-  Scalar(project, "active_pressure_factor", &TProgramData::ActivePressureFactor);
-  Scalar(project, "backfill_slope", &TProgramData::BackfillSlope);
-  Scalar(project, "uniform_surcharge", &TProgramData::UniformSurcharge);
-  Scalar(project, "water_pressure_code", &TProgramData::WaterPressureCode);
-  Scalar(project, "pressure_distribution", &TProgramData::PressureDistribution);
-  Scalar(project, "generate_py_curves", &TProgramData::GeneratePYCurves);
-  Scalar(project, "keep_generated_pressure", &TProgramData::KeepGeneratedPressure);
-  Scalar(project, "long_term", &TProgramData::LongTermAnalysis);
-  Scalar(project, "apply_concentrated_loads", &TProgramData::ApplyConcentratedLoads);
-  Scalar(project, "apply_tiebacks", &TProgramData::ApplyTiebacks);
-  Scalar(project, "apply_restraints", &TProgramData::ApplyRestraints);
-  Scalar(project, "apply_external_py", &TProgramData::ApplyExternalPY);
-  Scalar(project, "apply_springs", &TProgramData::ApplySprings);
-  Scalar(project, "apply_py_modifiers", &TProgramData::ApplyPYModifiers);
-  Scalar(project, "apply_surcharge", &TProgramData::ApplySurcharge);
-  Scalar(project, "apply_ei_curves", &TProgramData::ApplyEICurves);
+  // The values a script sets by a plain store, by their names.
+  for (const ScalarSchema& s : kScalars) {
+    if (!s.plain) continue;
+    std::visit(
+        [&]<typename T>(T TProgramData::*member) {
+          if constexpr (!std::is_same_v<T, std::array<Extended, 5>>) {
+            Scalar(project, s.name, member);
+          }
+        },
+        s.member);
+  }
 }

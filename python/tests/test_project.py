@@ -6,7 +6,7 @@ import pandas as pd
 import pytest
 
 import kestra
-from kestra.project import SCALARS, TABLES
+from kestra.project import SCALARS, SOIL_PARAMETERS, SOIL_TYPES, TABLES
 from conftest import EXAMPLES, FRONTEND_DATA
 
 
@@ -104,6 +104,54 @@ def test_tables_rows_units_and_new_project():
     assert p.units == 2
     assert p.table("tiebacks")["depth"].tolist() == pytest.approx([0.9144, 2.7432])
     assert p.table("tiebacks").attrs["units"]["depth"] == "m"
+
+
+def test_names_are_the_programs_input_schema():
+    """Tables, columns, soil types and scalars take their names from the
+    program's schema; scripts rely on these names, so a rename shows here."""
+    assert TABLES == {
+        "wall_stiffness": ("PileSect", ["from_node", "to_node", "interpolate", "ei"]),
+        "restraints": ("SoilLayer", ["case", "node", "deflection", "slope"]),
+        "concentrated_loads": ("BoundCond", ["interpolate", "from_node", "to_node",
+                                             "lateral_load", "moment", "axial_load"]),
+        "springs": ("SoilStrength", ["interpolate", "from_node", "to_node",
+                                     "lateral_stiffness", "rotational_stiffness"]),
+        "tiebacks": ("TiebackTable1", ["depth", "area", "modulus", "unbonded_length",
+                                       "angle", "spacing", "prestress"]),
+        "py_modifiers": ("PYMod", ["depth", "p_multiplier", "y_multiplier"]),
+        "distributed_loads": ("DistLoad", ["depth", "load"]),
+        "long_term_distributed_loads": ("LongDist", ["depth", "load"]),
+        "surcharges": ("SurchargeTable", ["load_type", "magnitude", "distance", "width"]),
+        "soil_layers": ("NewSoil", ["soil_type", "bottom_depth", "parameters"]),
+        "long_term_soil_layers": ("LongSoil", ["soil_type", "bottom_depth", "parameters"]),
+        "py_curve_sets": ("PYCurves2", ["node", "curves", "p_multiplier", "y_multiplier"]),
+        "ei_curves": ("MEICurves2", ["from_node", "to_node", "curve"]),
+    }
+    clay = ["unit_weight", "cohesion", "e50", "k_py", "earth_pressure_coefficient"]
+    assert SOIL_PARAMETERS == {
+        1: clay, 2: clay, 3: clay,
+        4: ["unit_weight", "friction_angle", "k_py", "earth_pressure_coefficient"],
+        5: ["unit_weight", "friction_angle", "cohesion", "e50", "k_py",
+            "earth_pressure_coefficient"],
+        6: ["unit_weight", "compressive_strength"],
+        7: ["unit_weight", "compressive_strength", "krm", "modulus", "rqd"],
+    }
+    assert SOIL_TYPES == {1: "soft clay", 2: "stiff clay with free water",
+                          3: "stiff clay without free water", 4: "sand",
+                          5: "silt", 6: "strong rock", 7: "weak rock"}
+    assert SCALARS[:6] == ["title", "increment_count", "increment_length",
+                           "max_deflection", "closure_tolerance", "free_height"]
+    assert len(SCALARS) == 26 and "units" not in SCALARS
+
+    # Every name reaches its value, and every column of a table has one.
+    p = kestra.Project()
+    for name in SCALARS:
+        setattr(p, name, getattr(p, name))
+    for name, (_, columns) in TABLES.items():
+        assert list(p.table(name).columns) == columns
+    for code, columns in SOIL_PARAMETERS.items():
+        p.set_cell("soil_layers", 0, "soil_type", code)
+        assert list(p.soil_parameters(1).columns) == columns
 
 
 @pytest.mark.parametrize("key,value,message", [

@@ -287,11 +287,11 @@ TEST_F(MainForm, OpenWindowsFollowStageFileAndUnits) {
     return QString::fromStdString(FormatShortest(ShownDepth(f.Data().FreeHeight, f.Data().Units)));
   };
   const auto shown_depth = [&](int row) {
-    return layers->Grid()->item(row, soil_columns::kBottomDepth)->text();
+    return layers->Grid()->item(row, soil_layers::kBottomDepth)->text();
   };
   const auto stored_depth = [&](int row) {
-    return QString::fromStdString(
-        FormatShortest(*f.Tables().NewSoil.CellFloat(soil_columns::kBottomDepth, row)));
+    return QString::fromStdString(FormatShortest(
+        *f.Tables().NewSoil.CellFloat(soil_layers::kBottomDepth, row)));
   };
   const QString stage1_height = csd->deHL()->text();
   EXPECT_EQ(stage1_height, shown_height());
@@ -392,7 +392,7 @@ TEST_F(MainForm, TableWindowsOpenInsideTheFrame) {
   TTableForm* layers = f.TableWindows().Find(f.Tables().NewSoil);
   ASSERT_NE(layers, nullptr);
   // A sub-table window opened from a row button joins the frame too.
-  QPushButton* sand = layers->FlexButton(soil_columns::kParameters, 0);
+  QPushButton* sand = layers->FlexButton(soil_layers::kParameters, 0);
   ASSERT_NE(sand, nullptr);
   sand->click();
   ProcessEvents();
@@ -822,8 +822,8 @@ TEST_F(MainForm, RunStopsAtTheFirstFailingCheckOrACancelledName) {
 TEST_F(MainForm, RunCheckShowsWhereTheErrorLies) {
   TMainForm& f = Form();
   f.OpenFileName(Example(QStringLiteral("cantilever-sand.ks5d")));
-  TGridTable& sand = *f.Tables().NewSoil.SubTable(soil_columns::kParameters, 0);
-  sand.SetCellFloat(soil_parameter_columns::kFrictionAngle, 1, 120);
+  TGridTable& sand = *f.Tables().NewSoil.SubTable(soil_layers::kParameters, 0);
+  sand.SetCellFloat(soil_parameters::kFrictionAngle, 1, 120);
   recorded.messages.clear();
   f.CompRunClick();
   ProcessEvents();
@@ -838,9 +838,10 @@ TEST_F(MainForm, RunCheckShowsWhereTheErrorLies) {
   EXPECT_TRUE(window->isVisibleTo(&f));
   const QModelIndex cell = window->Grid()->currentIndex();
   EXPECT_EQ(cell.row(), 1);
-  EXPECT_EQ(window->TableColumn(cell.column()), soil_parameter_columns::kFrictionAngle);
+  EXPECT_EQ(window->TableColumn(cell.column()),
+            soil_parameters::kFrictionAngle);
 
-  sand.SetCellFloat(soil_parameter_columns::kFrictionAngle, 1, 32);
+  sand.SetCellFloat(soil_parameters::kFrictionAngle, 1, 32);
   f.Data().FreeHeight = -12;
   recorded.messages.clear();
   f.CompRunClick();
@@ -858,7 +859,7 @@ TEST_F(MainForm, RunCheckTurnsToTheStageOfTheError) {
   f.OpenFileName(Example(QStringLiteral("three-stage-excavation.ks5d")));
   ASSERT_EQ(f.Data().StageCount, 3);
   f.Project().SwitchToStage(3);
-  f.Tables().PileSect.SetCellInteger(stiffness_columns::kToNode, 0, 2);
+  f.Tables().PileSect.SetCellInteger(wall_stiffness::kToNode, 0, 2);
   f.Project().SwitchToStage(1);
   recorded.messages.clear();
   f.CompRunClick();
@@ -871,7 +872,7 @@ TEST_F(MainForm, RunCheckTurnsToTheStageOfTheError) {
   ASSERT_NE(window, nullptr);
   const QModelIndex cell = window->Grid()->currentIndex();
   EXPECT_EQ(cell.row(), 0);
-  EXPECT_EQ(window->TableColumn(cell.column()), stiffness_columns::kToNode);
+  EXPECT_EQ(window->TableColumn(cell.column()), wall_stiffness::kToNode);
 }
 
 // An axial load at one node alone is asked about before the run; a wall

@@ -127,7 +127,7 @@ TEST_F(TableForm, RowButtonsFollowTheRowLimits) {
     EXPECT_EQ(form.BtnDel()->text(), "&Delete Row");
   }
   // A soil parameter table has a fixed number of rows: no row buttons.
-  TGridTable* clay = tables.NewSoil.SubTable(soil_columns::kParameters, 0);
+  TGridTable* clay = tables.NewSoil.SubTable(soil_layers::kParameters, 0);
   ASSERT_NE(clay, nullptr);
   TTableForm& form = Open(*clay);
   EXPECT_FALSE(form.BtnAdd()->isVisible());
@@ -260,7 +260,7 @@ TEST_F(TableForm, MovingTheCursorMarksChangedButKeepsStoredPrecision) {
 TEST_F(TableForm, FlexButtonsOpenSubTablesThatFollowTheirRow) {
   tables.NewSoil.SetRowCount(3);
   TTableForm& form = Open(tables.NewSoil);
-  const int flex = soil_columns::kParameters;
+  const int flex = soil_layers::kParameters;
   QPushButton* third = form.FlexButton(flex, 2);
   ASSERT_NE(third, nullptr);
   EXPECT_EQ(third->text(), "3: Clay");
@@ -271,14 +271,14 @@ TEST_F(TableForm, FlexButtonsOpenSubTablesThatFollowTheirRow) {
   EXPECT_EQ(sub->windowTitle(), "Clay  3");
 
   // Deleting row 2 renumbers the sub-table of the former row 3.
-  ASSERT_TRUE(form.MoveTo(soil_columns::kSoilType, 1));
+  ASSERT_TRUE(form.MoveTo(soil_layers::kSoilType, 1));
   form.BtnDelClick();
   ASSERT_TRUE(sub);
   EXPECT_EQ(sub->windowTitle(), "Clay  2");
   EXPECT_EQ(form.FlexButton(flex, 1)->text(), "2: Clay");
 
   // A new soil type replaces the sub-table: its window closes.
-  QLineEdit* editor = Type(form, soil_columns::kSoilType, 1, "4");
+  QLineEdit* editor = Type(form, soil_layers::kSoilType, 1, "4");
   QTest::keyClick(editor, Qt::Key_Return);
   ProcessEvents();
   EXPECT_FALSE(sub);
@@ -318,11 +318,11 @@ int InkedColumns(const TTableForm& form, const QRect& rect) {
 // what the cell holds.
 TEST_F(TableForm, SoilTypeCellsShowTheNameBesideTheNumber) {
   tables.NewSoil.SetRowCount(3);
-  tables.NewSoil.SetCellText(soil_columns::kSoilType, 1, "4");
-  tables.NewSoil.SetCellText(soil_columns::kSoilType, 2, "9");
+  tables.NewSoil.SetCellText(soil_layers::kSoilType, 1, "4");
+  tables.NewSoil.SetCellText(soil_layers::kSoilType, 2, "9");
   TTableForm& form = Open(tables.NewSoil);
   QTableWidget* grid = form.Grid();
-  const int g = form.GridColumn(soil_columns::kSoilType);
+  const int g = form.GridColumn(soil_layers::kSoilType);
   // The commit and the other windows read the code.
   EXPECT_EQ(grid->item(1, g)->text(), "4");
   // Wide enough for the longest name beside the arrow.
@@ -332,8 +332,10 @@ TEST_F(TableForm, SoilTypeCellsShowTheNameBesideTheNumber) {
 
   // "4: Sand" takes far more room than "9", a code the list does not name;
   // both carry the arrow.
-  const int named = InkedColumns(form, CellRect(form, soil_columns::kSoilType, 1));
-  const int bare = InkedColumns(form, CellRect(form, soil_columns::kSoilType, 2));
+  const int named =
+      InkedColumns(form, CellRect(form, soil_layers::kSoilType, 1));
+  const int bare =
+      InkedColumns(form, CellRect(form, soil_layers::kSoilType, 2));
   EXPECT_GT(bare, metrics.horizontalAdvance("9"));
   EXPECT_GT(named, bare + metrics.horizontalAdvance("Sand") / 2);
 }
@@ -347,10 +349,10 @@ TEST_F(TableForm, ClickOpensTheSoilListAndChoosingANameStoresItsNumber) {
   ProcessEvents();
   QTableWidget* grid = form.Grid();
   // On the current cell, where no editor is open yet, ...
-  ASSERT_EQ(Cursor(form), std::make_pair(soil_columns::kSoilType, 0));
+  ASSERT_EQ(Cursor(form), std::make_pair(int{soil_layers::kSoilType}, 0));
   ASSERT_EQ(Editor(form), nullptr);
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                    CellRect(form, soil_columns::kSoilType, 0).center());
+                    CellRect(form, soil_layers::kSoilType, 0).center());
   ProcessEvents();
   QComboBox* list = ChoiceList(form);
   ASSERT_NE(list, nullptr);
@@ -358,9 +360,9 @@ TEST_F(TableForm, ClickOpensTheSoilListAndChoosingANameStoresItsNumber) {
   list->hidePopup();
   // ... and on another row.
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                    CellRect(form, soil_columns::kSoilType, 1).center());
+                    CellRect(form, soil_layers::kSoilType, 1).center());
   ProcessEvents();
-  EXPECT_EQ(Cursor(form), std::make_pair(soil_columns::kSoilType, 1));
+  EXPECT_EQ(Cursor(form), std::make_pair(int{soil_layers::kSoilType}, 1));
   list = ChoiceList(form);
   ASSERT_NE(list, nullptr);
   EXPECT_TRUE(list->view()->isVisible());
@@ -378,9 +380,10 @@ TEST_F(TableForm, ClickOpensTheSoilListAndChoosingANameStoresItsNumber) {
   QTest::keyClick(list->view(), Qt::Key_Return);
   ProcessEvents();
   EXPECT_FALSE(list->view()->isVisible());
-  EXPECT_EQ(tables.NewSoil.CellInteger(soil_columns::kSoilType, 1), 4);
-  EXPECT_EQ(grid->item(1, form.GridColumn(soil_columns::kSoilType))->text(), "4");
-  EXPECT_EQ(form.FlexButton(soil_columns::kParameters, 1)->text(), "2: Sand");
+  EXPECT_EQ(tables.NewSoil.CellInteger(soil_layers::kSoilType, 1), 4);
+  EXPECT_EQ(grid->item(1, form.GridColumn(soil_layers::kSoilType))->text(),
+            "4");
+  EXPECT_EQ(form.FlexButton(soil_layers::kParameters, 1)->text(), "2: Sand");
   // The cell still shows the choice, selected so that typing replaces it.
   ASSERT_NE(Editor(form), nullptr);
   EXPECT_EQ(Editor(form)->text(), "4: Sand");
@@ -407,7 +410,7 @@ TEST_F(TableForm, KeysOpenTheSoilList) {
     TTableForm& form = Open(tables.NewSoil);
     form.show();
     ProcessEvents();
-    ASSERT_TRUE(form.MoveTo(soil_columns::kSoilType, 0));
+    ASSERT_TRUE(form.MoveTo(soil_layers::kSoilType, 0));
     // From the grid, before any editor is open, ...
     if (QLineEdit* editor = Editor(form)) {
       QTest::keyClick(editor, Qt::Key_Escape);
@@ -426,7 +429,7 @@ TEST_F(TableForm, KeysOpenTheSoilList) {
     EXPECT_TRUE(list->view()->isVisible());
     list->hidePopup();
     // Other cells keep their keys.
-    ASSERT_TRUE(form.MoveTo(soil_columns::kBottomDepth, 0));
+    ASSERT_TRUE(form.MoveTo(soil_layers::kBottomDepth, 0));
     EXPECT_FALSE(form.OpenChoiceList(form.Grid()->currentIndex()));
     windows.CloseAll();
     ProcessEvents();
@@ -446,8 +449,8 @@ TEST_F(TableForm, TypedSoilTypesAreStoredAsNumbers) {
                {"9", 9}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
-    ASSERT_TRUE(form.MoveTo(soil_columns::kBottomDepth, 0));
-    ASSERT_TRUE(form.MoveTo(soil_columns::kSoilType, 0));
+    ASSERT_TRUE(form.MoveTo(soil_layers::kBottomDepth, 0));
+    ASSERT_TRUE(form.MoveTo(soil_layers::kSoilType, 0));
     // Keys typed on the cell replace what it shows.
     QWidget* target = Editor(form) ? static_cast<QWidget*>(Editor(form))
                                    : form.Grid();
@@ -455,10 +458,10 @@ TEST_F(TableForm, TypedSoilTypesAreStoredAsNumbers) {
     ASSERT_NE(Editor(form), nullptr);
     EXPECT_EQ(Editor(form)->text(), c.typed);
     QTest::keyClick(Editor(form), Qt::Key_Return);
-    EXPECT_EQ(tables.NewSoil.CellInteger(soil_columns::kSoilType, 0), c.stored);
+    EXPECT_EQ(tables.NewSoil.CellInteger(soil_layers::kSoilType, 0), c.stored);
   }
   // A name that is not on the list is refused like any bad number.
-  Type(form, soil_columns::kSoilType, 0, "Peat");
+  Type(form, soil_layers::kSoilType, 0, "Peat");
   EXPECT_FALSE(form.CommitCell());
   EXPECT_EQ(recorded.messages.size(), 1u);
 }
@@ -466,10 +469,10 @@ TEST_F(TableForm, TypedSoilTypesAreStoredAsNumbers) {
 // A layer's parameters are given at its top and its bottom.
 TEST_F(TableForm, SoilParameterRowsAreLabelledTopAndBottom) {
   TTableForm& form = Open(tables.NewSoil);
-  form.FlexButton(soil_columns::kParameters, 0)->click();
+  form.FlexButton(soil_layers::kParameters, 0)->click();
   ProcessEvents();
   TTableForm* params =
-      windows.Find(*tables.NewSoil.SubTable(soil_columns::kParameters, 0));
+      windows.Find(*tables.NewSoil.SubTable(soil_layers::kParameters, 0));
   ASSERT_NE(params, nullptr);
   QTableWidget* grid = params->Grid();
   ASSERT_EQ(grid->rowCount(), 2);
@@ -486,7 +489,7 @@ TEST_F(TableForm, SoilParameterRowsAreLabelledTopAndBottom) {
 TEST_F(TableForm, RejectedEntryIsSelectedSoTypingReplacesIt) {
   TTableForm& form = Open(tables.NewSoil);
   form.show();
-  QLineEdit* editor = Type(form, soil_columns::kBottomDepth, 0, "12x");
+  QLineEdit* editor = Type(form, soil_layers::kBottomDepth, 0, "12x");
   ASSERT_NE(editor, nullptr);
   EXPECT_FALSE(form.CommitCell());
   ASSERT_EQ(recorded.messages.size(), 1u);
@@ -495,7 +498,7 @@ TEST_F(TableForm, RejectedEntryIsSelectedSoTypingReplacesIt) {
   QTest::keyClicks(editor, "15");
   EXPECT_EQ(editor->text(), "15");
   ASSERT_TRUE(form.CommitCell());
-  EXPECT_EQ(tables.NewSoil.CellFloat(soil_columns::kBottomDepth, 0), 15);
+  EXPECT_EQ(tables.NewSoil.CellFloat(soil_layers::kBottomDepth, 0), 15);
 }
 
 TEST_F(TableForm, FlexCellsCannotTakeTheCursor) {

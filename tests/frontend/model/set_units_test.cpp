@@ -54,9 +54,9 @@ TEST_F(SetUnitsTest, ConvertsScalarsTablesAndSurchargeRowsByType) {
   s.SetRowCount(4);
   const int types[] = {1, 2, 3, 9};
   for (int row = 0; row < 4; ++row) {
-    s.SetCellInteger(surcharge_columns::kLoadType, row, types[row]);
-    s.SetCellFloat(surcharge_columns::kMagnitude, row, 100);
-    s.SetCellFloat(surcharge_columns::kDistance, row, 10);
+    s.SetCellInteger(surcharges::kLoadType, row, types[row]);
+    s.SetCellFloat(surcharges::kMagnitude, row, 100);
+    s.SetCellFloat(surcharges::kDistance, row, 10);
   }
   tables.TiebackTable1.SetCellFloat(0, 0, 10);  // depth, ft
 
@@ -69,7 +69,7 @@ TEST_F(SetUnitsTest, ConvertsScalarsTablesAndSurchargeRowsByType) {
   EXPECT_EQ(*s.CellFloat(1, 1), 100 * (force / length));
   EXPECT_EQ(*s.CellFloat(1, 2), 100 * (force / (length * length)));
   EXPECT_EQ(*s.CellFloat(1, 3), 100);  // unknown load type: left alone
-  EXPECT_EQ(s.CellText(surcharge_columns::kDistance, 0), "254.000000001016");
+  EXPECT_EQ(s.CellText(surcharges::kDistance, 0), "254.000000001016");
   EXPECT_EQ(tables.TiebackTable1.CellText(0, 0), "3.048000000012192");
   EXPECT_EQ(uniform_surcharge, force / (length * length));
   for (TGridTable* t : tables.AllTables()) EXPECT_EQ(t->TableUnits(), 2);

@@ -51,13 +51,13 @@ void BuildTwoLayers(TProgramData& d) {
   test::BuildCantilever(d);
   TGridTable& soil = d.Tables().NewSoil;
   soil.SetRowCount(2);
-  soil.SetCellInteger(soil_columns::kSoilType, 1, soil_types::kSand);
-  soil.SetCellFloat(soil_columns::kBottomDepth, 1, 50);
-  TGridTable& sand = *soil.SubTable(soil_columns::kParameters, 1);
+  soil.SetCellInteger(soil_layers::kSoilType, 1, Code(SoilType::Sand));
+  soil.SetCellFloat(soil_layers::kBottomDepth, 1, 50);
+  TGridTable& sand = *soil.SubTable(soil_layers::kParameters, 1);
   for (int row = 0; row < 2; ++row) {
     for (int col = 0; col < 3; ++col) {
       sand.SetCellFloat(col, row,
-                        soil.SubTable(soil_columns::kParameters, 0)
+                        soil.SubTable(soil_layers::kParameters, 0)
                             ->CellFloat(col, row)
                             .value_or(0));
     }
@@ -65,7 +65,7 @@ void BuildTwoLayers(TProgramData& d) {
 }
 
 TGridTable& Sand(TProgramData& d, int layer = 0) {
-  return *d.Tables().NewSoil.SubTable(soil_columns::kParameters, layer);
+  return *d.Tables().NewSoil.SubTable(soil_layers::kParameters, layer);
 }
 
 constexpr Extended kNaN = std::numeric_limits<Extended>::quiet_NaN();
@@ -107,8 +107,8 @@ TEST(Validation, ImpossibleInputIsFoundWhereItLies) {
   };
   constexpr Severity E = Severity::kError;
   constexpr Severity W = Severity::kWarning;
-  using namespace soil_columns;
-  using namespace stiffness_columns;
+  using namespace soil_layers;
+  using namespace wall_stiffness;
   const auto depth = [](int layer, Extended ft) {
     return [=](TProgramData& d) {
       d.Tables().NewSoil.SetCellFloat(kBottomDepth, layer, ft);
@@ -186,11 +186,11 @@ TEST(Validation, ImpossibleInputIsFoundWhereItLies) {
       {"old surcharge infinite",     [](TProgramData& d) { d.LegacySurcharge[2] = kInf; }, E, "Input Data File", "", -1, -1, "Surcharge of an older file: INF"},
       {"soil type 9",                [](TProgramData& d) { d.Tables().NewSoil.SetCellInteger(kSoilType, 0, 9); },
                                                                              E, "Soil Layers", "NewSoil", 0, kSoilType, "Soil Type: 9 in row 1 of Soil Layers\nis none of the column's choices, 1 to 7."},
-      {"interpolate code 3",         [](TProgramData& d) { d.Tables().PileSect.SetCellInteger(kContinuation, 0, 3); },
-                                                                             E, "Wall Stiffness", "PileSect", 0, kContinuation, "Constant or Interpolate?: 3 in row 1 of Wall Stiffness"},
+      {"interpolate code 3",         [](TProgramData& d) { d.Tables().PileSect.SetCellInteger(kInterpolate, 0, 3); },
+                                                                             E, "Wall Stiffness", "PileSect", 0, kInterpolate, "Constant or Interpolate?: 3 in row 1 of Wall Stiffness"},
       {"surcharge type 0",           [](TProgramData& d) { d.ApplySurcharge = true;
-                                       d.Tables().SurchargeTable.SetCellInteger(surcharge_columns::kLoadType, 0, 0); },
-                                                                             E, "Surcharge Loads", "SurchargeTable", 0, surcharge_columns::kLoadType, "Load Types: 0 in row 1 of Surcharge Loads\nis none of the column's choices, 1 to 3."},
+                                       d.Tables().SurchargeTable.SetCellInteger(surcharges::kLoadType, 0, 0); },
+                                                                             E, "Surcharge Loads", "SurchargeTable", 0, surcharges::kLoadType, "Load Types: 0 in row 1 of Surcharge Loads\nis none of the column's choices, 1 to 3."},
       {"units 4",                    [](TProgramData& d) { d.Units = 4; },  E, "Options", "OptionsUnits", -1, -1, "Units: 4\nshould be 1 (English), 2 (SI) or 3"},
       {"earth pressure option 5",    [](TProgramData& d) { d.PressureDistribution = 5; }, E, "Options", "OptionsKoutpt", -1, -1, "Earth-Pressure Option: 5"},
       {"seven stages",               [](TProgramData& d) { d.StageCount = 7; }, E, "Staged Construction Options", "OptionsStaged", -1, -1, "Number of Construction Stages: 7\nshould be from 1 to 5."},
@@ -202,15 +202,15 @@ TEST(Validation, ImpossibleInputIsFoundWhereItLies) {
       {"negative p-y modifier depth",[](TProgramData& d) { d.ApplyPYModifiers = true; d.Tables().PYMod.SetCellFloat(0, 1, -2); },
                                                                              E, "p-y Modification Factors", "PYMod", 1, 0, "Depth: -2 ft in row 2 of p-y Modification Factors"},
       {"switched-off table",         [](TProgramData& d) { d.Tables().TiebackTable1.SetCellFloat(0, 0, kNaN);
-                                       d.Tables().BoundCond.SetCellInteger(load_columns::kContinuation, 0, 7); },
+                                       d.Tables().BoundCond.SetCellInteger(concentrated_loads::kInterpolate, 0, 7); },
                                                                              E, "", "", 0, 0, nullptr},
       {"slope above friction",       [](TProgramData& d) { d.BackfillSlope = 35; }, E, "Sand 1", "TblSand1", 0, 1, "Slope of the Backfill: 35 deg.\nis greater than friction angle, 32 deg."},
       {"soil above the tip",         depth(1, 29),                           E, "Soil Layers", "NewSoil", 1, kBottomDepth, "Depth of Bottom of Soil Layering: 29 ft"},
       {"no width Wa",                [](TProgramData& d) { d.WidthActive = 0; }, E, "Wall Configuration", "dlgCSD", -1, -1, "Width for Active Earth Press. Calculation, Wa: 0 in"},
       {"axial load at one node",     [](TProgramData& d) { d.ApplyConcentratedLoads = true;
-                                       d.Tables().BoundCond.SetCellInteger(load_columns::kToNode, 0, 0);
-                                       d.Tables().BoundCond.SetCellFloat(load_columns::kAxialLoad, 0, 500); },
-                                                                             W, "Concentrated Loads on Wall", "BoundCond", 0, load_columns::kAxialLoad, "Axial Load: 500 lbs in row 1 of Concentrated Loads"},
+                                       d.Tables().BoundCond.SetCellInteger(concentrated_loads::kToNode, 0, 0);
+                                       d.Tables().BoundCond.SetCellFloat(concentrated_loads::kAxialLoad, 0, 500); },
+                                                                             W, "Concentrated Loads on Wall", "BoundCond", 0, concentrated_loads::kAxialLoad, "Axial Load: 500 lbs in row 1 of Concentrated Loads"},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -247,10 +247,10 @@ TEST(Validation, ListsEveryProblemInTheProgramsOrder) {
   InputTables tables;
   TProgramData data(tables);
   BuildTwoLayers(data);
-  tables.PileSect.SetCellFloat(stiffness_columns::kEI, 0, 0);
-  tables.NewSoil.SetCellFloat(soil_columns::kBottomDepth, 1, 30);
-  Sand(data, 1).SetCellFloat(soil_parameter_columns::kFrictionAngle, 0, 60);
-  Sand(data, 1).SetCellFloat(soil_parameter_columns::kUnitWeight, 1, 0);
+  tables.PileSect.SetCellFloat(wall_stiffness::kEI, 0, 0);
+  tables.NewSoil.SetCellFloat(soil_layers::kBottomDepth, 1, 30);
+  Sand(data, 1).SetCellFloat(soil_parameters::kFrictionAngle, 0, 60);
+  Sand(data, 1).SetCellFloat(soil_parameters::kUnitWeight, 1, 0);
   const std::vector<InputProblem> problems = ValidateInput(data);
   std::vector<std::string> where;
   for (const InputProblem& p : problems) {
@@ -270,7 +270,7 @@ TEST(Validation, ListsEveryProblemInTheProgramsOrder) {
   const InputProblem& weight = problems[3];
   EXPECT_EQ(weight.component, "TblSand1");
   EXPECT_EQ(weight.root, "NewSoil");
-  EXPECT_EQ(weight.path, (std::vector<int>{1, soil_columns::kParameters}));
+  EXPECT_EQ(weight.path, (std::vector<int>{1, soil_layers::kParameters}));
   EXPECT_EQ(weight.column_caption, "Total Unit Weight");
   EXPECT_EQ(ProblemTable(tables, weight), &Sand(data, 1));
 }
@@ -287,9 +287,9 @@ TEST(Validation, EveryStageOfAStagedProjectIsChecked) {
   ASSERT_EQ(project.Open(copy.string(), InputFileKind::kCurrent), "");
   ASSERT_EQ(project.Data().StageCount, 3);
   project.SwitchToStage(2);
-  tables.PileSect.SetCellFloat(stiffness_columns::kEI, 0, -1);
+  tables.PileSect.SetCellFloat(wall_stiffness::kEI, 0, -1);
   project.SwitchToStage(3);
-  tables.NewSoil.SetCellFloat(soil_columns::kBottomDepth, 0, -2);
+  tables.NewSoil.SetCellFloat(soil_layers::kBottomDepth, 0, -2);
   project.SwitchToStage(1);
   const std::vector<InputProblem> problems = ValidateProject(project);
   ASSERT_GE(problems.size(), 2u) << Describe(problems);
@@ -323,33 +323,33 @@ TEST(Validation, FirstFailingCheckGivesItsMessage) {
   TGridTable& soil = tables.NewSoil;
   soil.SetRowCount(3);
   for (int row = 0; row < 3; ++row) {
-    soil.SetCellInteger(soil_columns::kSoilType, row, 1);
-    soil.SetCellFloat(soil_columns::kBottomDepth, row, 10.0L * (row + 1) + 10);
-    TGridTable& clay = *soil.SubTable(soil_columns::kParameters, row);
+    soil.SetCellInteger(soil_layers::kSoilType, row, 1);
+    soil.SetCellFloat(soil_layers::kBottomDepth, row, 10.0L * (row + 1) + 10);
+    TGridTable& clay = *soil.SubTable(soil_layers::kParameters, row);
     for (int r = 0; r < 2; ++r) {
       for (int c = 0; c < 4; ++c) clay.SetCellFloat(c, r, 100.0L + c);
     }
   }
   // Layers to 40 ft.
   EXPECT_EQ(FirstErrorMessage(data), "");
-  soil.SetCellFloat(soil_columns::kBottomDepth, 2, 39);
+  soil.SetCellFloat(soil_layers::kBottomDepth, 2, 39);
   EXPECT_EQ(FirstErrorMessage(data),
             "Depth of Bottom of Soil Layering: 39 ft\n"
             "should extend at least below Depth of Wall: 40 ft\n"
             "Please check Soil Layer Data and/or Wall Properties Windows");
-  soil.SetCellFloat(soil_columns::kBottomDepth, 2, 40);
+  soil.SetCellFloat(soil_layers::kBottomDepth, 2, 40);
 
   data.BackfillSlope = 35;
   EXPECT_EQ(FirstErrorMessage(data), "") << "clay passes";
-  soil.SetCellInteger(soil_columns::kSoilType, 2, 4);
-  soil.SubTable(soil_columns::kParameters, 2)->SetCellFloat(1, 0, 30);
+  soil.SetCellInteger(soil_layers::kSoilType, 2, 4);
+  soil.SubTable(soil_layers::kParameters, 2)->SetCellFloat(1, 0, 30);
   EXPECT_EQ(
       FirstErrorMessage(data),
       "Slope of the Backfill: 35 deg.\nis greater than friction angle, 30 "
       "deg.,\n"
       "in layer 3\nPlease check on Wall Configuration and Soil Layers Windows");
-  soil.SetCellInteger(soil_columns::kSoilType, 2, 5);
-  soil.SubTable(soil_columns::kParameters, 2)->SetCellFloat(1, 0, 30);
+  soil.SetCellInteger(soil_layers::kSoilType, 2, 5);
+  soil.SubTable(soil_layers::kParameters, 2)->SetCellFloat(1, 0, 30);
   EXPECT_EQ(FirstErrorMessage(data),
             "Slope of the Backfill: 35\nis greater than friction angle, 30,\n"
             "in layer 3\nPlease check Soil Layers");

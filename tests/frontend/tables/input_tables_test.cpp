@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "enum_column.h"
 #include "float_column.h"
 #include "int_column.h"
@@ -115,8 +120,8 @@ TEST_F(InputTablesTest, SoilTypesSelectTheirParameterTables) {
   for (TGridTable* soil : {&tables.NewSoil, &tables.LongSoil}) {
     for (int type = 1; type <= 7; ++type) {
       SCOPED_TRACE(soil->Caption() + " type " + std::to_string(type));
-      soil->SetCellText(soil_columns::kSoilType, 0, std::to_string(type));
-      const TGridTable* sub = soil->SubTable(soil_columns::kParameters, 0);
+      soil->SetCellText(soil_layers::kSoilType, 0, std::to_string(type));
+      const TGridTable* sub = soil->SubTable(soil_layers::kParameters, 0);
       ASSERT_NE(sub, nullptr);
       EXPECT_EQ(sub->Caption(), captions[type - 1]);
       EXPECT_EQ(sub->RowCount(), 2);
@@ -207,6 +212,69 @@ TEST_F(InputTablesTest, HelpTexts) {
                 "(including the specified START and END nodes).\rAn axial load acts "
                 "only at the nodes it is entered on"),
             std::string::npos);
+}
+
+// The schema and the tables cannot drift apart: every table, sub-tables
+// included, has a schema whose columns are its own, float columns with the
+// schema's dimension and no other column with one; the names are unique.
+TEST_F(InputTablesTest, SchemaDescribesEveryTableColumnByColumn) {
+  tables.NewSoil.SetRowCount(7);
+  for (int row = 0; row < 7; ++row) {
+    tables.NewSoil.SetCellInteger(soil_layers::kSoilType, row,
+                                  Code(kSoilTypes[row].type));
+  }
+  const std::vector<TGridTable*> every = tables.AllTables();
+  std::vector<const TGridTable*> all(every.begin(), every.end());
+  for (int row = 0; row < 7; ++row) {
+    all.push_back(tables.NewSoil.SubTable(soil_layers::kParameters, row));
+  }
+  all.push_back(tables.PYCurves2.SubTable(py_curve_sets::kCurves, 0));
+  all.push_back(tables.MEICurves2.SubTable(ei_curves::kCurve, 0));
+  std::set<std::string> components, names;
+  for (const TGridTable* t : all) {
+    ASSERT_NE(t, nullptr);
+    SCOPED_TRACE(t->WindowTitle());
+    const TableSchema* schema = tables.Schema(*t);
+    ASSERT_NE(schema, nullptr);
+    EXPECT_EQ(tables.ComponentName(*t), schema->component);
+    if (!t->Owner()) {
+      EXPECT_TRUE(components.insert(schema->component).second);
+      EXPECT_TRUE(names.insert(schema->name).second);
+    }
+    ASSERT_EQ(t->ColumnCount(), static_cast<int>(schema->columns.size()));
+    std::set<std::string> columns;
+    for (int col = 0; col < t->ColumnCount(); ++col) {
+      const ColumnSchema& c = schema->columns[static_cast<size_t>(col)];
+      SCOPED_TRACE(c.name);
+      EXPECT_EQ(c.column, col);
+      EXPECT_TRUE(columns.insert(c.name).second);
+      const auto* f = dynamic_cast<const TFloatColumn*>(&t->Column(col));
+      EXPECT_EQ(f ? f->Dimension() : "", c.dimension);
+    }
+  }
+  EXPECT_EQ(components.size(), every.size());
+}
+
+// Each soil type picks the parameter table its schema names, and the layer
+// table offers exactly the soil types.
+TEST_F(InputTablesTest, SoilTypesOfTheSchemaPickTheirParameterTables) {
+  for (const TGridTable* soil : {&tables.NewSoil, &tables.LongSoil}) {
+    const auto& choices =
+        static_cast<const TEnumColumn&>(soil->Column(soil_layers::kSoilType))
+            .Choices();
+    EXPECT_EQ(choices.size(), std::size(kSoilTypes));
+  }
+  for (const SoilTypeSchema& s : kSoilTypes) {
+    SCOPED_TRACE(s.name);
+    tables.NewSoil.SetCellInteger(soil_layers::kSoilType, 0, Code(s.type));
+    const TGridTable* sub =
+        tables.NewSoil.SubTable(soil_layers::kParameters, 0);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(tables.Schema(*sub), s.parameters);
+  }
+  EXPECT_FALSE(IsSoilType(0));
+  EXPECT_TRUE(IsSoilType(Code(SoilType::WeakRock)));
+  EXPECT_FALSE(IsSoilType(Code(SoilType::WeakRock) + 1));
 }
 
 TEST_F(InputTablesTest, ModifiedReachesSubTables) {

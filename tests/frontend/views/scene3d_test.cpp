@@ -107,11 +107,11 @@ TEST(Scene3DInput, EnglishInchesBecomeFeet) {
   d.FreeHeight = 120;
   d.WaterDepthBackfill = 60;
   d.ApplySurcharge = true;
-  tables.SurchargeTable.SetCellInteger(surcharge_columns::kLoadType, 0, 3);
-  tables.SurchargeTable.SetCellFloat(surcharge_columns::kMagnitude, 0, 2);
-  tables.SurchargeTable.SetCellFloat(surcharge_columns::kDistance, 0, 120);
-  tables.SurchargeTable.SetCellFloat(surcharge_columns::kWidth, 0, 48);
-  tables.NewSoil.SetCellFloat(soil_columns::kBottomDepth, 0, 25);  // ft
+  tables.SurchargeTable.SetCellInteger(surcharges::kLoadType, 0, 3);
+  tables.SurchargeTable.SetCellFloat(surcharges::kMagnitude, 0, 2);
+  tables.SurchargeTable.SetCellFloat(surcharges::kDistance, 0, 120);
+  tables.SurchargeTable.SetCellFloat(surcharges::kWidth, 0, 48);
+  tables.NewSoil.SetCellFloat(soil_layers::kBottomDepth, 0, 25);  // ft
   TGraphPlot def("Deflection vs Depth", "Load #");
   def.SetLineCount(CurveGroup::Lines, 1);
   def.SetPointCount(CurveGroup::Lines, 41);
@@ -164,9 +164,9 @@ TEST(Scene3DInput, SiSurchargeInMillimetresAndUnitsSwitchedAfterTheRun) {
   d.IncrementCount = 10;
   d.IncrementLength = 0.5;  // m
   d.ApplySurcharge = true;
-  tables.SurchargeTable.SetCellInteger(surcharge_columns::kLoadType, 0, 1);
-  tables.SurchargeTable.SetCellFloat(surcharge_columns::kMagnitude, 0, 5);
-  tables.SurchargeTable.SetCellFloat(surcharge_columns::kDistance, 0, 2500);
+  tables.SurchargeTable.SetCellInteger(surcharges::kLoadType, 0, 1);
+  tables.SurchargeTable.SetCellFloat(surcharges::kMagnitude, 0, 5);
+  tables.SurchargeTable.SetCellFloat(surcharges::kDistance, 0, 2500);
   // The run was made in English: the graph still holds inches.
   TGraphPlot def("Deflection vs Depth", "Load #");
   def.SetLineCount(CurveGroup::Lines, 1);

@@ -34,9 +34,9 @@ struct EnglishWall {
   }
 
   void Layer(int row, int type, Extended bottom_ft, std::vector<Extended> bottom_values) {
-    tables.NewSoil.SetCellInteger(soil_columns::kSoilType, row, type);
-    tables.NewSoil.SetCellFloat(soil_columns::kBottomDepth, row, bottom_ft);
-    TGridTable* params = tables.NewSoil.SubTable(soil_columns::kParameters, row);
+    tables.NewSoil.SetCellInteger(soil_layers::kSoilType, row, type);
+    tables.NewSoil.SetCellFloat(soil_layers::kBottomDepth, row, bottom_ft);
+    TGridTable* params = tables.NewSoil.SubTable(soil_layers::kParameters, row);
     for (size_t c = 0; c < bottom_values.size(); ++c) {
       params->SetCellFloat(static_cast<int>(c), 1, bottom_values[c]);
     }
@@ -252,7 +252,7 @@ TEST(SideViewGeometry, LayerBoundariesAndTexts) {
   for (const Row& r : rows) {
     EnglishWall w;
     w.data.Units = r.units;
-    w.tables.NewSoil.SetCellFloat(soil_columns::kBottomDepth, 0, r.bottom);
+    w.tables.NewSoil.SetCellFloat(soil_layers::kBottomDepth, 0, r.bottom);
     const Device screen = Device::Screen(800, 600);
     const Drawing d = w.Draw(screen);
     const ViewMap map = w.Map(screen);
@@ -300,8 +300,8 @@ TEST(SideViewGeometry, SoilTextsOfEveryType) {
   };
   // clang-format on
   for (const Row& r : rows) {
-    tables.NewSoil.SetCellInteger(soil_columns::kSoilType, 0, r.type);
-    TGridTable* params = tables.NewSoil.SubTable(soil_columns::kParameters, 0);
+    tables.NewSoil.SetCellInteger(soil_layers::kSoilType, 0, r.type);
+    TGridTable* params = tables.NewSoil.SubTable(soil_layers::kParameters, 0);
     for (size_t c = 0; c < r.values.size(); ++c) {
       params->SetCellFloat(static_cast<int>(c), 1, r.values[c]);
     }
@@ -309,7 +309,9 @@ TEST(SideViewGeometry, SoilTextsOfEveryType) {
     EXPECT_EQ(SoilParameterLine(r.type, params), r.line) << r.name;
   }
   EXPECT_EQ(SoilTypeName(0), "");
-  EXPECT_EQ(SoilParameterLine(8, tables.NewSoil.SubTable(soil_columns::kParameters, 0)), "");
+  EXPECT_EQ(SoilParameterLine(
+                8, tables.NewSoil.SubTable(soil_layers::kParameters, 0)),
+            "");
   EXPECT_EQ(SoilParameterLine(1, nullptr), "");
 }
 
