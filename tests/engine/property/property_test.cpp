@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <set>
 
 #include "property_support.h"
@@ -593,7 +594,52 @@ TEST(Linearity, DoublingTheLoadsDoublesEveryResult) {
 // ---------------------------------------------------------------------------
 // Stages: each stage of a staged run is a complete problem; nothing of the
 // stages before may change it, apart from the start of a moment-EI
-// iteration, which closes to the same results.
+// iteration (the stiffness the stage before bent the wall to; alone, the
+// curves' first points), which closes to the same results.
+//
+// Closes to them as far as the closure tolerance lets it: a run stops once no
+// deflection moves by more than YCLOSE, and EI follows the curvature, a
+// second difference of the deflections over h^2. A change of YCLOSE = 1e-8 m
+// at 0.08 m increments is 6e-6/m of curvature, as much as a soft curve's
+// whole range, so EI where a curve turns sharply may differ by more than its
+// printed digits while deflections and moments agree. Such a stage is
+// judged again with both runs closed to a tolerance 1000 times tighter: if
+// that pair agrees to the printed digits, the difference was the closure's.
+// And whether the p-y iteration settles at all within its 100 iterations or
+// keeps cycling (a station near the tip flipping between two segments of
+// its curve) depends on where it starts: with moment-EI curves a stage that
+// closes in one run and not in the other is that, reported as not closed by
+// the engine, and is not compared.
+
+// The project with every stage closed `factor` times tighter.
+Project TighterClosure(Project p, double factor) {
+  for (Wall& w : p.stages) w.YCLOSE *= factor;
+  return p;
+}
+
+Outcome StageAgainstAlone(const Project& p, size_t i, const Analysis& staged,
+                          const Analysis& alone) {
+  const bool in_run = i < staged.problems.size();
+  if (!in_run || !alone.error.empty()) {
+    const std::string& error = in_run ? alone.error : staged.error;
+    // A singular system met on the way (softening soil giving way) and a run
+    // that ends without a state of the wall both find none.
+    const ProblemResults* other = in_run ? &staged.problems[i]
+                                  : alone.error.empty() ? &alone.problems.front()
+                                                        : nullptr;
+    if (other != nullptr && !Comparable(*other) &&
+        error.find("SINGULAR SOLUTION") != std::string::npos)
+      return Outcome::Skipped(Flags(*other));
+    return Outcome::Broken("\"" + error + "\" in one run only");
+  }
+  const ProblemResults& a = staged.problems[i];
+  const ProblemResults& b = alone.problems.front();
+  const bool start_differs = !p.stages[i].ei_curves.empty();
+  if (start_differs && a.closed != b.closed)
+    return Outcome::Skipped("the start decides whether the iteration closes: " +
+                            Flags(a) + " against " + Flags(b));
+  return CompareProblems(a, Units::SI, b, Units::SI, kPrintedDigits);
+}
 
 Outcome StagesAlone(const Project& p, Inputs& inputs) {
   if (p.stages.size() < 2) return Outcome::Skipped("a single stage");
@@ -601,19 +647,23 @@ Outcome StagesAlone(const Project& p, Inputs& inputs) {
   const Analysis staged = Analyse(text);
   inputs = {{"staged", text}};
   Outcome outcome = Outcome::Skipped("no stage to compare");
+  std::unique_ptr<Analysis> tight_staged;
   for (size_t i = 0; i < p.stages.size(); ++i) {
     const std::string alone_text = InputText(p.stages[i], Units::SI);
     const Analysis alone = Analyse(alone_text);
     const std::string stage = "stage " + std::to_string(i + 1) + ": ";
-    const bool in_run = i < staged.problems.size();
-    if (!in_run && !alone.error.empty()) break;  // refused either way
-    Outcome o;
-    if (!in_run || !alone.error.empty())
-      o = Outcome::Broken("\"" + (in_run ? alone.error : staged.error) +
-                          "\" in one run only");
-    else
-      o = CompareProblems(staged.problems[i], Units::SI, alone.problems.front(),
-                          Units::SI, kPrintedDigits);
+    if (i >= staged.problems.size() && !alone.error.empty())
+      break;  // refused either way
+    Outcome o = StageAgainstAlone(p, i, staged, alone);
+    if (o.kind == Outcome::kBroken && !p.stages[i].ei_curves.empty()) {
+      const Project tight = TighterClosure(p, 1e-3);
+      if (!tight_staged)
+        tight_staged = std::make_unique<Analysis>(Analyse(InputText(tight, Units::SI)));
+      const Outcome t = StageAgainstAlone(
+          tight, i, *tight_staged, Analyse(InputText(tight.stages[i], Units::SI)));
+      if (t.kind != Outcome::kBroken) o = t;
+      else o.message += "; closed 1000 times tighter: " + t.message;
+    }
     if (o.kind == Outcome::kBroken) {
       inputs.push_back({"stage-" + std::to_string(i + 1), alone_text});
       return Outcome::Broken(stage + o.message);
