@@ -240,7 +240,14 @@ TEST(RoundOff, OnePartInABillionChangesNoPrintedDigit) {
 // ---------------------------------------------------------------------------
 // Mesh: the difference scheme is second order, so on a smooth linear wall
 // each halving of the increment cuts the change of the largest deflection
-// and moment by four. A ratio below 3 is first order somewhere.
+// and moment by four. A ratio below 3 is first order somewhere, or the next
+// term of the error: the scheme's error runs in even powers, h^2 and h^4,
+// and where the h^2 term happens to nearly cancel (changes of 1e-5 of the
+// value) the h^4 term at the coarsest mesh (lambda h up to 0.2) can bring
+// an exactly second-order ratio below 3. A fourth mesh, three times the
+// increments, tells them apart: the four values fix the limit and the
+// h, h^2 and h^4 terms, and the first-order part may then carry no more
+// of the first change than the ratio of 3 allows (a third).
 
 // The largest magnitude of a column, at the station (one the three meshes
 // share) where the finest mesh has it. Over all stations the peak's place
@@ -255,11 +262,33 @@ size_t LargestSharedStation(const ProblemResults& finest, double StationRow::*f,
   return k / every;
 }
 
+// The same linear wall with every stiffness, spring, load and pressure
+// times c: the same deflections (moments times c), every number rounded
+// differently.
+Wall Rescaled(Wall w, double c) {
+  for (StiffnessRow& r : w.stiffness) r.EI *= c;
+  for (LoadRow& l : w.loads) {
+    l.Q *= c;
+    l.T *= c;
+    l.P *= c;
+  }
+  for (SpringRow& r : w.springs) {
+    r.S *= c;
+    r.R *= c;
+  }
+  for (Tieback& t : w.tiebacks) {
+    t.area *= c;
+    t.prestress *= c;
+  }
+  for (PressureRow& r : w.pressures) r.pressure *= c;
+  return w;
+}
+
 Outcome MeshOrder(const Project& project, Inputs& inputs) {
   const Wall& coarse = project.stages.front();
-  const int factors[] = {1, 2, 4};
-  ProblemResults results[3];
-  for (int m = 0; m < 3; ++m) {
+  const int factors[] = {1, 2, 4, 3};
+  ProblemResults results[4];
+  auto solve = [&](int m) -> Outcome {
     const Wall w = Refined(coarse, factors[m]);
     const std::string text = InputText(w, Units::SI);
     inputs.push_back({"ninc-" + std::to_string(w.NINC), text});
@@ -268,45 +297,79 @@ Outcome MeshOrder(const Project& project, Inputs& inputs) {
     if (!Comparable(a.problems.front()))
       return Outcome::Skipped(Flags(a.problems.front()));
     results[m] = a.problems.front();
-  }
+    return {};
+  };
+  for (int m = 0; m < 3; ++m)
+    if (Outcome o = solve(m); o.kind != Outcome::kCompared) return o;
   // The rounding of the finest solution: on soft springs and 400 stations
-  // the band solution loses digits (as h^-4). Measured as what a change of
-  // EI by 1e-12, itself invisible, does to it.
+  // the band solution loses digits (as h^-4). Measured twice: as what a
+  // change of EI by 1e-12, itself invisible, does to it, and as the
+  // difference from the same wall scaled by 0.7, rounded anew throughout.
+  // The first alone misses the part of the rounding that the nudge leaves
+  // in place: 5e-7 of a 9 mm deflection (seed 1411, against the solution in
+  // extended precision) where it showed 1.3e-7.
   Wall nudged = Refined(coarse, 4);
   for (StiffnessRow& r : nudged.stiffness) r.EI *= 1 + 1e-12;
-  const Analysis rounding = Analyse(InputText(nudged, Units::SI));
-  if (!rounding.error.empty()) return Outcome::Skipped(rounding.error);
+  constexpr double kScale = 0.7;
+  const Analysis rounding[] = {
+      Analyse(InputText(nudged, Units::SI)),
+      Analyse(InputText(Rescaled(Refined(coarse, 4), kScale), Units::SI))};
+  for (const Analysis& r : rounding)
+    if (!r.error.empty()) return Outcome::Skipped(r.error);
   struct Quantity {
     const char* name;
     double StationRow::*field;
     const char* unit;
     double negligible;  // as in the comparisons: 0.1 micrometre, 1 N m
+    double scale;       // of the rescaled wall's value
   };
   for (const Quantity& q :
-       {Quantity{"deflection", &StationRow::deflection, "m", 1e-7},
-        Quantity{"moment", &StationRow::moment, "kN m", 1e-3}}) {
+       {Quantity{"deflection", &StationRow::deflection, "m", 1e-7, 1.0},
+        Quantity{"moment", &StationRow::moment, "kN m", 1e-3, kScale}}) {
     const size_t s = LargestSharedStation(results[2], q.field, 4);
-    double peak[3];
+    double peak[4];
     for (int m = 0; m < 3; ++m)
       peak[m] = std::fabs(results[m].stations[s * factors[m]].*q.field);
-    const double noise = std::fabs(
-        std::fabs(rounding.problems.front().stations[s * 4].*q.field) -
-        peak[2]);
+    const double noise = std::max(
+        std::fabs(std::fabs(rounding[0].problems.front().stations[s * 4].*q.field) -
+                  peak[2]),
+        std::fabs(std::fabs(rounding[1].problems.front().stations[s * 4].*q.field) /
+                      q.scale -
+                  peak[2]));
     const double e1 = std::fabs(peak[0] - peak[1]);
     const double e2 = std::fabs(peak[1] - peak[2]);
     // Changes below 1e-5 of the value lie far below the printed digits, and
     // changes near the rounding mean nothing.
     if (e1 <= std::max({1e-5 * peak[2], q.negligible, 10 * noise})) continue;
-    if (!(e2 <= e1 / 3 + 2 * noise))
-      return Outcome::Broken(
-          std::string("largest ") + q.name + " (station " + std::to_string(s) +
-          ") " + Fmt("%.6g", peak[0]) + ", " + Fmt("%.6g", peak[1]) + ", " +
-          Fmt("%.6g", peak[2]) + " " + q.unit + " on " +
-          std::to_string(coarse.NINC) + ", " + std::to_string(2 * coarse.NINC) +
-          ", " + std::to_string(4 * coarse.NINC) + " increments: changes " +
-          Fmt("%.3g", e1) + " then " + Fmt("%.3g", e2) + ", ratio " +
-          Fmt("%.2f", e1 / e2) + " (second order: 4; rounding " +
-          Fmt("%.2g", noise) + ")");
+    if (e2 <= e1 / 3 + 2 * noise) continue;
+    std::string verdict =
+        std::string("largest ") + q.name + " (station " + std::to_string(s) +
+        ") " + Fmt("%.6g", peak[0]) + ", " + Fmt("%.6g", peak[1]) + ", " +
+        Fmt("%.6g", peak[2]) + " " + q.unit + " on " +
+        std::to_string(coarse.NINC) + ", " + std::to_string(2 * coarse.NINC) +
+        ", " + std::to_string(4 * coarse.NINC) + " increments: changes " +
+        Fmt("%.3g", e1) + " then " + Fmt("%.3g", e2) + ", ratio " +
+        Fmt("%.2f", e1 / e2) + " (second order: 4; rounding " +
+        Fmt("%.2g", noise) + ")";
+    if (results[3].stations.empty())
+      if (Outcome o = solve(3); o.kind != Outcome::kCompared)
+        return Outcome::Broken(verdict + "; " + std::to_string(3 * coarse.NINC) +
+                               " increments: " + o.message);
+    peak[3] = std::fabs(results[3].stations[s * 3].*q.field);
+    // y(f) = y* + a/f + b/f^2 + d/f^4 through f = 1, 2, 4, 3: the weights
+    // of a, and the first-order part of the first change, a/2. Each mesh
+    // rounds as (f/4)^4 of the finest.
+    constexpr double kFirstOrder[] = {0.7, -22.4, -51.2, 72.9};
+    double a = 0, a_noise = 0;
+    for (int m = 0; m < 4; ++m) {
+      a += kFirstOrder[m] * peak[m];
+      a_noise += std::fabs(kFirstOrder[m]) * std::pow(factors[m] / 4.0, 4) * noise;
+    }
+    if (std::fabs(a / 2) <= e1 / 3 + a_noise) continue;
+    return Outcome::Broken(verdict + "; with " + std::to_string(3 * coarse.NINC) +
+                           " increments (" + Fmt("%.6g", peak[3]) +
+                           ") the first-order part of the first change is " +
+                           Fmt("%.3g", std::fabs(a / 2)));
   }
   return {};
 }
