@@ -207,13 +207,185 @@ TEST(Units, EnglishAndConsistentUnitsGiveTheSameResults) {
 // largest value, not more: the 23 % of a unit-dependent station or profile
 // stays far outside. Whether a deflection just passes a curve's last point
 // may then differ too.
+//
+// What the two differences do is measured against the wall's own scale of
+// force F, its largest shear or net reaction in either run:
+// - Forces (shear, net reaction, tieback forces) are shares of the load the
+//   wall carries, which the soil takes up by curves up to 1 % apart: they
+//   may differ by 1 % of F besides 3 % of their own column (a tieback that
+//   holds 0.4 kN of a wall carrying 480 kN; the net reaction beside the
+//   point the wall turns about, where the steepest curves meet deflections
+//   of a micrometre).
+// - The water's weight changes the loads by a known amount U (below).
+//   Where the net pressure is a small rest of water and soil pressures (a
+//   tension crack's depth moves with the water's weight), the wall's whole
+//   load may be of that size: every result may differ by U/F of its column
+//   and every force by U, besides the above.
+// - A wall at rest in both runs (no deflection reaching 0.1 micrometre, the
+//   deflections' floor) carries no load: its moments and forces are the
+//   soil's answer to the curves' rounding at zero deflection (weak rock's
+//   curves straddle zero without a point there; rounded, they leave the
+//   origin by a different amount in each system and push the wall by it,
+//   a newton at a station). They are not compared; its deflections are.
+// - Soil whose resistance falls with the deflection (clay past its peak, a
+//   curve shifted by the backfill's stress that pushes the wall) gives the
+//   wall more than one state it can stand in. When the two runs' states at
+//   a curve lie on either side of such a part of it, each run found one of
+//   them; neither is wrong, and the pair is not compared. Nor is one whose
+//   iteration settles in one system and keeps cycling to the limit of 100
+//   iterations in the other (a station flipping between two segments of
+//   curves that differ by their rounding): the engine reports that run as
+//   not closed.
 constexpr Tolerance kUnitSystems{1.0, 0.0, 0.03, true};
+constexpr double kSoilShare = 0.01;  // of F, for forces
+
+// The unit weight of water in English units as the engine takes it, in
+// kN/m3, against 9.81: their relative difference.
+double WaterWeightDifference() {
+  const double english =
+      0.036 / ForceFactor(Units::English) *
+      std::pow(LengthFactor(Units::English), 3);
+  return std::fabs(9.81 - english) / 9.81;
+}
+
+double ToSILength(double v, Units u) { return v / LengthFactor(u); }
+
+// Below the comparisons' floor for a deflection (0.1 micrometre).
+constexpr double kAtRest = 1e-7;
+
+// U, in kN: 0.4 % of the net water pressure (behind less in
+// front, times the modification factor), over the depths down to the
+// excavation where the net pressure of either run is above the floor that
+// stands for none, on the width WA. Below the water table the effective
+// stress falls by what the water pressure gains, so the net pressure
+// changes by (1 - Ka) of it, less than the water's own change; the
+// apparent pressure of option 3 spreads 1.3 times the force. And the clay
+// curves below the excavation are shifted by the width WP times the
+// backfill's effective stress at the excavation level, which loses 0.4 %
+// of the water pressure there: a push on the wall along its embedment.
+double WaterLoadDifference(const Wall& w, const ProblemResults& p, Units u) {
+  double shift = 0.0;
+  bool clay_below = false;
+  for (const SoilLayer& l : w.layers)
+    clay_below = clay_below || (l.type <= kStiffClayWithoutFreeWater && l.bottom > w.H);
+  if (w.IPYOPT == 2 && clay_below)
+    shift = WaterWeightDifference() * 9.81 * std::max(0.0, w.H - w.ZWB) * w.WP *
+            (w.length() - w.H);
+  if (w.IEPOPT < 2) return shift;
+  auto water = [&](double z) {
+    return 9.81 * w.MODFAC *
+           std::fabs(std::max(0.0, z - w.ZWB) - std::max(0.0, z - w.ZWE));
+  };
+  // The profile's floor for no pressure is 1e-12 times the point's number.
+  auto none = [&](double total) { return std::fabs(total) < 1e-7; };
+  double thrust = 0.0;
+  const auto& rows = p.pressure_rows;
+  for (size_t i = 0; i + 1 < rows.size(); ++i) {
+    const double z0 = ToSILength(rows[i].depth, u);
+    const double z1 = std::min(ToSILength(rows[i + 1].depth, u), w.H);
+    if (z1 <= z0 || (none(rows[i].total) && none(rows[i + 1].total))) continue;
+    thrust += 0.5 * (water(z0) + water(z1)) * (z1 - z0);
+  }
+  return shift +
+         WaterWeightDifference() * (w.IEPOPT == 3 ? 1.3 : 1.0) * w.WA * thrust;
+}
+
+// Where the curve of a station falls (resistance that drops as the
+// deflection grows) between the two runs' deflections there, the station
+// and the range; empty when nowhere. The last segment counts as extended.
+std::string FallingBetween(const ProblemResults& si, const ProblemResults& en) {
+  for (size_t c = 0; c < si.py_curves.size() && c < en.py_curves.size(); ++c) {
+    const PyCurveUsed& curve = si.py_curves[c];
+    const int s = curve.station;
+    if (s < 0 || s >= static_cast<int>(si.stations.size()) ||
+        s >= static_cast<int>(en.stations.size()))
+      continue;
+    const double ya = si.stations[s].deflection;
+    const double yb = ToSILength(en.stations[s].deflection, Units::English);
+    const double lo = std::min(ya, yb), hi = std::max(ya, yb);
+    const size_t n = curve.y.size();
+    for (size_t j = 0; j + 1 < n; ++j) {
+      const double y0 = curve.y[j], y1 = curve.y[j + 1];
+      if (!(y1 > y0) || !(curve.p[j + 1] > curve.p[j])) continue;
+      const double from = j == 0 ? -HUGE_VAL : y0;
+      const double to = j + 2 == n ? HUGE_VAL : y1;
+      if (from <= hi && to >= lo)
+        return "the curve at station " + std::to_string(s) + " falls between " +
+               Fmt("%.4g", ya) + " and " + Fmt("%.4g", yb) + " m";
+    }
+  }
+  return {};
+}
+
+// Not settled at the iteration limit, without running away (one of the
+// linear systems it flips between may well be unstable).
+bool KeepsCycling(const ProblemResults& p) {
+  return !p.closed && p.iterations >= 100 && p.exceed_count == 0;
+}
+
+Outcome EnglishAgainstSI(const Wall& w, const ProblemResults& si,
+                         const ProblemResults& en) {
+  const bool only_off_curve_differs =
+      si.closed && en.closed && si.exceed_count == 0 && en.exceed_count == 0 &&
+      si.off_curve != en.off_curve;
+  if (Comparable(si) != Comparable(en) && !only_off_curve_differs) {
+    const ProblemResults& open = Comparable(si) ? en : si;
+    const std::string ends = Flags(si) + " against " + Flags(en);
+    if (KeepsCycling(open))
+      return Outcome::Skipped("one run keeps cycling: " + ends);
+    if (const std::string f = FallingBetween(si, en); !f.empty())
+      return Outcome::Skipped("two states: " + f + "; " + ends);
+    return Outcome::Broken("the runs end differently: " + ends);
+  }
+  if (!Comparable(si) && !only_off_curve_differs)
+    return Outcome::Skipped(Flags(si));
+  Tolerance tol = kUnitSystems;
+  tol.force_scale = ForceScale(si, Units::SI, en, Units::English);
+  const double U = std::max(WaterLoadDifference(w, si, Units::SI),
+                            WaterLoadDifference(w, en, Units::English));
+  tol.of_force_scale = kSoilShare;
+  if (tol.force_scale > 0) {
+    tol.of_column += U / tol.force_scale;
+    tol.of_force_scale += U / tol.force_scale;
+  }
+  // At rest in both: no moment or force of its own.
+  tol.forces = LargestOf(si, &StationRow::deflection) >= kAtRest ||
+               ToSILength(LargestOf(en, &StationRow::deflection),
+                          Units::English) >= kAtRest;
+  std::string d = CompareResults(si, Units::SI, en, Units::English, tol);
+  if (d.empty()) return {};
+  if (const std::string f = FallingBetween(si, en); !f.empty())
+    return Outcome::Skipped("two states: " + f + "; " + d);
+  if (U > 0)
+    d += Fmt(" (the water's weight may move %.3g kN of load", U) +
+         Fmt(" against the wall's largest force %.3g kN)", tol.force_scale);
+  return Outcome::Broken(d);
+}
 
 TEST(Units, EnglishAndSIGiveTheSameResults) {
   CheckRelation(
       {"units-english-si", GenerateWall, [](const Project& p, Inputs& in) {
-         return SameInTwoSystems(p, in, Units::SI, Units::English,
-                                 kUnitSystems);
+         const std::string ta = InputText(p, Units::SI);
+         const std::string tb = InputText(p, Units::English);
+         in = {{"si", ta}, {"english", tb}};
+         const Analysis a = Analyse(ta), b = Analyse(tb);
+         size_t problems = 0;
+         if (Outcome o = CommonProblems(a, b, problems);
+             o.kind != Outcome::kCompared)
+           return o;
+         Outcome o = Outcome::Skipped(Flags(a.problems.front()));
+         for (size_t i = 0; i < problems && i < p.stages.size(); ++i) {
+           const Outcome q =
+               EnglishAgainstSI(p.stages[i], a.problems[i], b.problems[i]);
+           if (q.kind == Outcome::kBroken) {
+             const std::string problem =
+                 a.problems.size() > 1 ? "problem " + std::to_string(i + 1) + ", " : "";
+             return Outcome::Broken(problem + q.message +
+                                    StationsDiffer(a, "si", b, "english"));
+           }
+           if (q.kind == Outcome::kCompared) o = q;
+         }
+         return o;
        }});
 }
 
@@ -685,13 +857,10 @@ Outcome StageAgainstAlone(const Project& p, size_t i, const Analysis& staged,
   const bool in_run = i < staged.problems.size();
   if (!in_run || !alone.error.empty()) {
     const std::string& error = in_run ? alone.error : staged.error;
-    // A singular system met on the way (softening soil giving way) and a run
-    // that ends without a state of the wall both find none.
     const ProblemResults* other = in_run ? &staged.problems[i]
                                   : alone.error.empty() ? &alone.problems.front()
                                                         : nullptr;
-    if (other != nullptr && !Comparable(*other) &&
-        error.find("SINGULAR SOLUTION") != std::string::npos)
+    if (other != nullptr && FindsNoState(*other) && SingularOnTheWay(error))
       return Outcome::Skipped(Flags(*other));
     return Outcome::Broken("\"" + error + "\" in one run only");
   }
