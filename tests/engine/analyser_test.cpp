@@ -238,14 +238,17 @@ TEST(Analyser, AStageWithAMomentEiCurveEqualsItsAnalysisAlone) {
   auto stage = [](int nstage, double load, int terminator) {
     return "Cantilever\n1 1 1 0 0 0 0 " + std::to_string(nstage) +
            " 1 0\n60 6 100 0.00001 0 12\n3 60 0 0\n0 60 1 3E10\n1\n"
-           "1 0 0 " + std::to_string(load) + " 0 0\n0\n"
+           "1 0 0 " +
+           std::to_string(load) +
+           " 0 0\n0\n"
            "1 59 3\n0 3E10\n1E6 3E10\n2E7 2.5E10\n" +
            std::to_string(terminator) + "\n";
   };
   kestra::Analyser analyser;
   for (double second : {0.001, 5000.0}) {
     SCOPED_TRACE(second);
-    const auto staged = analyser.Analyse(stage(2, 10000, 1) + stage(2, second, 2));
+    const auto staged =
+        analyser.Analyse(stage(2, 10000, 1) + stage(2, second, 2));
     ASSERT_TRUE(staged.ok()) << staged.error;
     ASSERT_EQ(staged.problems.size(), 2u);
     const kestra::ProblemResults s = staged.problems[1];

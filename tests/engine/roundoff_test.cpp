@@ -247,8 +247,9 @@ TEST(RoundOff, UserCurveOnTheExcavationLevel) {
 // example's curves lie at 120.1, 183, 246, 309 and 371.9 in; the rows at
 // 183 and 309 in are the table's ends.
 TEST(RoundOff, ModificationRowOnACurveDepth) {
-  std::string text = Edited(Example("cantilever-sand"), {{2, 3}},
-                            [](const std::string&) { return std::string("2"); });
+  std::string text =
+      Edited(Example("cantilever-sand"), {{2, 3}},
+             [](const std::string&) { return std::string("2"); });
   // The two rows go in before the wall-configuration record, line 7.
   size_t at = 0;
   for (int n = 1; n < 7; ++n) at = text.find('\n', at) + 1;
@@ -260,7 +261,8 @@ TEST(RoundOff, ModificationRowOnACurveDepth) {
     for (double factor : {1 + 1e-9, 1 - 1e-9}) {
       SCOPED_TRACE("row " + std::to_string(row - 6) +
                    (factor > 1 ? " +1e-9" : " -1e-9"));
-      ExpectSameResults(base, kestra::Analyse(Scaled(text, {{row, 0}}, factor)));
+      ExpectSameResults(base,
+                        kestra::Analyse(Scaled(text, {{row, 0}}, factor)));
     }
 }
 

@@ -242,9 +242,8 @@ constexpr double kSoilShare = 0.01;  // of F, for forces
 // The unit weight of water in English units as the engine takes it, in
 // kN/m3, against 9.81: their relative difference.
 double WaterWeightDifference() {
-  const double english =
-      0.036 / ForceFactor(Units::English) *
-      std::pow(LengthFactor(Units::English), 3);
+  const double english = 0.036 / ForceFactor(Units::English) *
+                         std::pow(LengthFactor(Units::English), 3);
   return std::fabs(9.81 - english) / 9.81;
 }
 
@@ -267,7 +266,8 @@ double WaterLoadDifference(const Wall& w, const ProblemResults& p, Units u) {
   double shift = 0.0;
   bool clay_below = false;
   for (const SoilLayer& l : w.layers)
-    clay_below = clay_below || (l.type <= kStiffClayWithoutFreeWater && l.bottom > w.H);
+    clay_below =
+        clay_below || (l.type <= kStiffClayWithoutFreeWater && l.bottom > w.H);
   if (w.IPYOPT == 2 && clay_below)
     shift = WaterWeightDifference() * 9.81 * std::max(0.0, w.H - w.ZWB) * w.WP *
             (w.length() - w.H);
@@ -379,7 +379,9 @@ TEST(Units, EnglishAndSIGiveTheSameResults) {
                EnglishAgainstSI(p.stages[i], a.problems[i], b.problems[i]);
            if (q.kind == Outcome::kBroken) {
              const std::string problem =
-                 a.problems.size() > 1 ? "problem " + std::to_string(i + 1) + ", " : "";
+                 a.problems.size() > 1
+                     ? "problem " + std::to_string(i + 1) + ", "
+                     : "";
              return Outcome::Broken(problem + q.message +
                                     StationsDiffer(a, "si", b, "english"));
            }
@@ -503,11 +505,13 @@ Outcome MeshOrder(const Project& project, Inputs& inputs) {
     for (int m = 0; m < 3; ++m)
       peak[m] = std::fabs(results[m].stations[s * factors[m]].*q.field);
     const double noise = std::max(
-        std::fabs(std::fabs(rounding[0].problems.front().stations[s * 4].*q.field) -
-                  peak[2]),
-        std::fabs(std::fabs(rounding[1].problems.front().stations[s * 4].*q.field) /
-                      q.scale -
-                  peak[2]));
+        std::fabs(
+            std::fabs(rounding[0].problems.front().stations[s * 4].*q.field) -
+            peak[2]),
+        std::fabs(
+            std::fabs(rounding[1].problems.front().stations[s * 4].*q.field) /
+                q.scale -
+            peak[2]));
     const double e1 = std::fabs(peak[0] - peak[1]);
     const double e2 = std::fabs(peak[1] - peak[2]);
     // Changes below 1e-5 of the value lie far below the printed digits, and
@@ -525,7 +529,8 @@ Outcome MeshOrder(const Project& project, Inputs& inputs) {
         Fmt("%.2g", noise) + ")";
     if (results[3].stations.empty())
       if (Outcome o = solve(3); o.kind != Outcome::kCompared)
-        return Outcome::Broken(verdict + "; " + std::to_string(3 * coarse.NINC) +
+        return Outcome::Broken(verdict + "; " +
+                               std::to_string(3 * coarse.NINC) +
                                " increments: " + o.message);
     peak[3] = std::fabs(results[3].stations[s * 3].*q.field);
     // y(f) = y* + a/f + b/f^2 + d/f^4 through f = 1, 2, 4, 3: the weights
@@ -535,11 +540,13 @@ Outcome MeshOrder(const Project& project, Inputs& inputs) {
     double a = 0, a_noise = 0;
     for (int m = 0; m < 4; ++m) {
       a += kFirstOrder[m] * peak[m];
-      a_noise += std::fabs(kFirstOrder[m]) * std::pow(factors[m] / 4.0, 4) * noise;
+      a_noise +=
+          std::fabs(kFirstOrder[m]) * std::pow(factors[m] / 4.0, 4) * noise;
     }
     if (std::fabs(a / 2) <= e1 / 3 + a_noise) continue;
-    return Outcome::Broken(verdict + "; with " + std::to_string(3 * coarse.NINC) +
-                           " increments (" + Fmt("%.6g", peak[3]) +
+    return Outcome::Broken(verdict + "; with " +
+                           std::to_string(3 * coarse.NINC) + " increments (" +
+                           Fmt("%.6g", peak[3]) +
                            ") the first-order part of the first change is " +
                            Fmt("%.3g", std::fabs(a / 2)));
   }
@@ -858,8 +865,9 @@ Outcome StageAgainstAlone(const Project& p, size_t i, const Analysis& staged,
   if (!in_run || !alone.error.empty()) {
     const std::string& error = in_run ? alone.error : staged.error;
     const ProblemResults* other = in_run ? &staged.problems[i]
-                                  : alone.error.empty() ? &alone.problems.front()
-                                                        : nullptr;
+                                  : alone.error.empty()
+                                      ? &alone.problems.front()
+                                      : nullptr;
     if (other != nullptr && FindsNoState(*other) && SingularOnTheWay(error))
       return Outcome::Skipped(Flags(*other));
     return Outcome::Broken("\"" + error + "\" in one run only");
@@ -890,11 +898,15 @@ Outcome StagesAlone(const Project& p, Inputs& inputs) {
     if (o.kind == Outcome::kBroken && !p.stages[i].ei_curves.empty()) {
       const Project tight = TighterClosure(p, 1e-3);
       if (!tight_staged)
-        tight_staged = std::make_unique<Analysis>(Analyse(InputText(tight, Units::SI)));
-      const Outcome t = StageAgainstAlone(
-          tight, i, *tight_staged, Analyse(InputText(tight.stages[i], Units::SI)));
-      if (t.kind != Outcome::kBroken) o = t;
-      else o.message += "; closed 1000 times tighter: " + t.message;
+        tight_staged =
+            std::make_unique<Analysis>(Analyse(InputText(tight, Units::SI)));
+      const Outcome t =
+          StageAgainstAlone(tight, i, *tight_staged,
+                            Analyse(InputText(tight.stages[i], Units::SI)));
+      if (t.kind != Outcome::kBroken)
+        o = t;
+      else
+        o.message += "; closed 1000 times tighter: " + t.message;
     }
     if (o.kind == Outcome::kBroken) {
       inputs.push_back({"stage-" + std::to_string(i + 1), alone_text});
