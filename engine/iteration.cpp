@@ -16,9 +16,12 @@ IterationOutcome Iterate(StationModel& model, const WallRecord& wall,
   if (nonlinear_ei)
     outcome.beyond_ei_curve =
         UpdateEI(ei_curves, Y, model.HINC, model.NINC, model.EI);
+  // Closure is judged against the deflections EI was last taken from: at the
+  // start the problem before's, not zero, or a stage whose deflections stay
+  // within the tolerance of zero would keep the stage before's bending.
+  StationArray YPREV = Y;
   Y.fill(0.0);
   WriteIterationMonitorHeading(notes);
-  StationArray YPREV = Y;
   StationArray& QW = outcome.QW;
   StationArray& SW = outcome.SW;
   for (int it = 1; it <= kIterationLimit; ++it) {

@@ -194,7 +194,8 @@ RunError GeneratePyCurves(const PyGenerationInput& gin, std::string& report,
       }
       previous_c = in.c;
       if (ci == 0 && li > 0) equivalent_top = EquivalentDepth(type, in, force_above);
-      const Multipliers mult = MultipliersAt(p.py_modifiers, RWA, depth + H, H);
+      const Multipliers mult =
+          MultipliersAt(p.py_modifiers, RWA, depth + H, H, p.wall.HINC);
       if (type == 5 && w.BETA >= in.phi * 180 / 3.1416 && ci == 0) {
         const std::string text = FormatLayout(
             R"(/ / 7X "WARNING-------The Angle of the slope can not" / 7X "              be greater than the internal  " / 7X "              friction angle of the sand.   " /)");

@@ -168,16 +168,19 @@ std::vector<double> CurveDepths(const PyLayer& l, int IUNIT) {
 }
 
 Multipliers MultipliersAt(const std::vector<PyModifier>& table, double RWA,
-                          double z, double H) {
+                          double z, double H, double spacing) {
   Multipliers m;
   if (table.empty()) {
     if (RWA >= 1.1 && RWA < 3.1 && z >= H) m.p = 0.5292 * std::pow(RWA, 0.5659);
     return m;
   }
-  if (z < table.front().depth || z > table.back().depth) return m;
-  // The last row at exactly this depth wins; otherwise interpolate.
+  // The last row at this depth wins, a depth within the tolerance of it
+  // included: at the table's ends a hair beyond the row would otherwise
+  // fall outside it.
   for (size_t i = table.size(); i-- > 0;)
-    if (table[i].depth == z) return {table[i].p_multiplier, table[i].y_multiplier};
+    if (SameDepth(z, table[i].depth, spacing))
+      return {table[i].p_multiplier, table[i].y_multiplier};
+  if (z < table.front().depth || z > table.back().depth) return m;
   for (size_t i = 0; i + 1 < table.size(); ++i) {
     const PyModifier& a = table[i];
     const PyModifier& b = table[i + 1];

@@ -61,9 +61,10 @@ struct Multipliers {
   double p = 1.0, y = 1.0;
 };
 
-// Multipliers at depth z below the top of the wall: from the user's table,
-// or for closely spaced wall elements from the spacing ratio RWA.
+// Multipliers at depth z below the top of the wall: from the user's table
+// (a depth within the tolerance of `spacing`, the increment, of a row takes
+// that row), or for closely spaced wall elements from the spacing ratio RWA.
 Multipliers MultipliersAt(const std::vector<PyModifier>& table, double RWA,
-                          double z, double H);
+                          double z, double H, double spacing);
 
 }  // namespace kestra

@@ -229,6 +229,42 @@ TEST(Analyser, MomentBeyondAMomentEiCurveHoldsItsLastEi) {
                 plain.problems[0].stations[s].deflection, 1e-9);
 }
 
+// A stage starts its moment-EI iteration from the stiffness that the stage
+// before bent the wall to, and must close where the stage alone closes. The
+// same cantilever, softened by 10 kips in stage 1 (the moment passes 1E6
+// lbs-in below 100 in), then loaded again: with almost nothing, whose
+// deflections never leave the closure tolerance, or with half the load.
+TEST(Analyser, AStageWithAMomentEiCurveEqualsItsAnalysisAlone) {
+  auto stage = [](int nstage, double load, int terminator) {
+    return "Cantilever\n1 1 1 0 0 0 0 " + std::to_string(nstage) +
+           " 1 0\n60 6 100 0.00001 0 12\n3 60 0 0\n0 60 1 3E10\n1\n"
+           "1 0 0 " +
+           std::to_string(load) +
+           " 0 0\n0\n"
+           "1 59 3\n0 3E10\n1E6 3E10\n2E7 2.5E10\n" +
+           std::to_string(terminator) + "\n";
+  };
+  kestra::Analyser analyser;
+  for (double second : {0.001, 5000.0}) {
+    SCOPED_TRACE(second);
+    const auto staged =
+        analyser.Analyse(stage(2, 10000, 1) + stage(2, second, 2));
+    ASSERT_TRUE(staged.ok()) << staged.error;
+    ASSERT_EQ(staged.problems.size(), 2u);
+    const kestra::ProblemResults s = staged.problems[1];
+    ASSERT_TRUE(s.closed);
+    const auto alone = analyser.Analyse(stage(1, second, 0));
+    ASSERT_TRUE(alone.ok()) << alone.error;
+    const kestra::ProblemResults& a = alone.problems[0];
+    for (size_t i = 0; i < a.stations.size(); ++i) {
+      EXPECT_NEAR(s.stations[i].ei, a.stations[i].ei, 1e-6 * a.stations[i].ei)
+          << "station " << i;
+      EXPECT_NEAR(s.stations[i].deflection, a.stations[i].deflection, 1e-5)
+          << "station " << i;
+    }
+  }
+}
+
 TEST(Analyser, ThreadsGiveTheSameBytesAsOneAfterTheOther) {
   const std::vector<fs::path> inputs = Inputs();
   std::vector<std::string> texts, expected;

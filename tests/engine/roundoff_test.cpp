@@ -241,4 +241,29 @@ TEST(RoundOff, UserCurveOnTheExcavationLevel) {
     }
 }
 
+// A p-y modification row at a curve's depth gives that curve its
+// multipliers; a row a hair deeper or shallower must not leave the curve
+// outside the table (1.0) when it lies at the table's end. The sand
+// example's curves lie at 120.1, 183, 246, 309 and 371.9 in; the rows at
+// 183 and 309 in are the table's ends.
+TEST(RoundOff, ModificationRowOnACurveDepth) {
+  std::string text =
+      Edited(Example("cantilever-sand"), {{2, 3}},
+             [](const std::string&) { return std::string("2"); });
+  // The two rows go in before the wall-configuration record, line 7.
+  size_t at = 0;
+  for (int n = 1; n < 7; ++n) at = text.find('\n', at) + 1;
+  text.insert(at, "183 0.5 1\n309 0.8 1.2\n");
+  const kestra::AnalysisResults base = kestra::Analyse(text);
+  ASSERT_TRUE(base.ok()) << base.error;
+  ASSERT_NE(base.report.find("REDUCTION FACTORS"), std::string::npos);
+  for (int row : {7, 8})
+    for (double factor : {1 + 1e-9, 1 - 1e-9}) {
+      SCOPED_TRACE("row " + std::to_string(row - 6) +
+                   (factor > 1 ? " +1e-9" : " -1e-9"));
+      ExpectSameResults(base,
+                        kestra::Analyse(Scaled(text, {{row, 0}}, factor)));
+    }
+}
+
 }  // namespace

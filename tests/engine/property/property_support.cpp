@@ -110,6 +110,24 @@ bool Comparable(const ProblemResults& p) {
   return p.closed && !p.off_curve && p.exceed_count == 0;
 }
 
+bool SingularOnTheWay(const std::string& error) {
+  return error.find("SINGULAR SOLUTION") != std::string::npos;
+}
+
+bool FindsNoState(const ProblemResults& p) {
+  return !Comparable(p) || p.unstable;
+}
+
+double ForceScale(const ProblemResults& a, Units ua, const ProblemResults& b,
+                  Units ub) {
+  double f = 0.0;
+  for (const auto& [p, u] : {std::pair{&a, ua}, std::pair{&b, ub}})
+    for (const StationRow& s : p->stations)
+      f = std::max({f, std::fabs(ToSI(s.shear, u, 1, 0)),
+                    std::fabs(ToSI(s.net_reaction, u, 1, 0))});
+  return f;
+}
+
 std::string Flags(const ProblemResults& p) {
   std::string f = p.closed ? "closed" : "not closed";
   f += " in " + std::to_string(p.iterations) + " iterations";
@@ -131,6 +149,7 @@ std::string CompareResults(const ProblemResults& a, Units ua,
            " against " + std::to_string(b.stations.size());
   const size_t n = a.stations.size();
   for (const Column& c : kColumns) {
+    if (!tol.forces && c.force == 1 && c.length <= 1) continue;
     // The EI column is not a load effect: it does not scale.
     const double f = c.force == 1 && c.length == 2 ? 1.0 : factor;
     std::vector<double> va(n), vb(n);
@@ -140,9 +159,12 @@ std::string CompareResults(const ProblemResults& a, Units ua,
       vb[i] = ToSI(b.stations[i].*c.field, ub, c.force, c.length);
       column_max = std::max({column_max, std::fabs(va[i]), std::fabs(vb[i])});
     }
+    const double floor =
+        c.force == 1 && c.length == 0
+            ? std::max(c.negligible, tol.of_force_scale * tol.force_scale)
+            : c.negligible;
     for (size_t i = 0; i < n; ++i) {
-      const double allowed =
-          Allowed(va[i], vb[i], column_max, tol, c.negligible);
+      const double allowed = Allowed(va[i], vb[i], column_max, tol, floor);
       if (!(std::fabs(va[i] - vb[i]) <= allowed)) {
         const double x = ToSI(a.stations[i].depth, ua, 0, 1);
         return Difference(
@@ -152,6 +174,9 @@ std::string CompareResults(const ProblemResults& a, Units ua,
     }
   }
   if (a.tiebacks.size() != b.tiebacks.size()) return "tieback counts differ";
+  if (!tol.forces) return {};
+  const double tieback_floor =
+      std::max(1e-3, tol.of_force_scale * tol.force_scale);
   for (const TiebackColumn& c : kTiebackColumns) {
     double column_max = 0.0;
     for (size_t i = 0; i < a.tiebacks.size(); ++i)
@@ -162,7 +187,7 @@ std::string CompareResults(const ProblemResults& a, Units ua,
     for (size_t i = 0; i < a.tiebacks.size(); ++i) {
       const double va = factor * ToSI(a.tiebacks[i].*c.field, ua, 1, 0);
       const double vb = ToSI(b.tiebacks[i].*c.field, ub, 1, 0);
-      const double allowed = Allowed(va, vb, column_max, tol, 1e-3);
+      const double allowed = Allowed(va, vb, column_max, tol, tieback_floor);
       if (!(std::fabs(va - vb) <= allowed))
         return Difference("tieback " + std::to_string(i + 1), c.name, va, vb,
                           allowed, "kN", factor);
@@ -187,18 +212,33 @@ Outcome CompareProblems(const ProblemResults& a, Units ua,
   return {};
 }
 
-Outcome CompareAnalyses(const Analysis& a, Units ua, const Analysis& b,
-                        Units ub, const Tolerance& tol, double factor) {
+Outcome CommonProblems(const Analysis& a, const Analysis& b, size_t& count) {
+  count = a.problems.size();
   if (!a.error.empty() || !b.error.empty()) {
     if (!a.error.empty() && !b.error.empty())
       return Outcome::Skipped("the engine refuses the wall: " + a.error);
-    return Outcome::Broken("only one run ends in an error: \"" + a.error +
-                           "\" against \"" + b.error + "\"");
-  }
-  if (a.problems.size() != b.problems.size())
+    // The run with the error stopped at its problem; the other went on.
+    const Analysis& stopped = a.error.empty() ? b : a;
+    const Analysis& other = a.error.empty() ? a : b;
+    count = stopped.problems.size();
+    if (!SingularOnTheWay(stopped.error) || count >= other.problems.size() ||
+        !FindsNoState(other.problems[count]))
+      return Outcome::Broken("only one run ends in an error: \"" + a.error +
+                             "\" against \"" + b.error + "\"");
+  } else if (a.problems.size() != b.problems.size()) {
     return Outcome::Broken("problem counts differ");
+  }
+  if (count == 0) return Outcome::Skipped("no results");
+  return {};
+}
+
+Outcome CompareAnalyses(const Analysis& a, Units ua, const Analysis& b,
+                        Units ub, const Tolerance& tol, double factor) {
+  size_t problems = 0;
+  if (Outcome o = CommonProblems(a, b, problems); o.kind != Outcome::kCompared)
+    return o;
   int compared = 0;
-  for (size_t i = 0; i < a.problems.size(); ++i) {
+  for (size_t i = 0; i < problems; ++i) {
     const ProblemResults& pa = a.problems[i];
     const ProblemResults& pb = b.problems[i];
     const std::string problem =
@@ -207,9 +247,7 @@ Outcome CompareAnalyses(const Analysis& a, Units ua, const Analysis& b,
     if (o.kind == Outcome::kBroken) return Outcome::Broken(problem + o.message);
     if (o.kind == Outcome::kCompared) ++compared;
   }
-  if (compared == 0)
-    return Outcome::Skipped(a.problems.empty() ? "no results"
-                                               : Flags(a.problems.front()));
+  if (compared == 0) return Outcome::Skipped(Flags(a.problems.front()));
   return {};
 }
 

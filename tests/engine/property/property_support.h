@@ -37,6 +37,13 @@ Analysis Analyse(const std::string& text);
 bool Comparable(const ProblemResults& p);
 std::string Flags(const ProblemResults& p);
 
+// A run that stopped on a singular system on its way (soil giving way
+// under a wall without a state) finds no state of the wall, as a run that
+// does not close, exceeds the allowable deflection or ends unstable: such
+// a pair does not differ.
+bool SingularOnTheWay(const std::string& error);
+bool FindsNoState(const ProblemResults& p);
+
 // How far two values may lie apart: the largest of `ulps` units in the last
 // of the three digits the report prints of the larger value, a fraction of
 // the larger value and a fraction of the column's largest magnitude.
@@ -47,6 +54,12 @@ struct Tolerance {
   // Two runs that both close may differ in whether a deflection passed
   // the last point of a p-y curve; their numbers are compared all the same.
   bool off_curve_may_differ = false;
+  // Shear, net reaction and tieback forces may also differ by this fraction
+  // of a force, the wall's own scale of force (ForceScale).
+  double of_force_scale = 0.0;
+  double force_scale = 0.0;
+  // Whether moments, shear, net reaction and tieback forces are compared.
+  bool forces = true;
 };
 
 // One unit in the last printed digit of v (E10.3: 0.ddd times a power of 10).
@@ -57,6 +70,10 @@ double PrintedUnit(double v);
 std::string CompareResults(const ProblemResults& a, Units ua,
                            const ProblemResults& b, Units ub,
                            const Tolerance& tol, double factor = 1.0);
+
+// The largest shear or net reaction of two results, in SI.
+double ForceScale(const ProblemResults& a, Units ua, const ProblemResults& b,
+                  Units ub);
 
 // The verdict on one wall.
 struct Outcome {
@@ -72,10 +89,17 @@ Outcome CompareProblems(const ProblemResults& a, Units ua,
                         const ProblemResults& b, Units ub, const Tolerance& tol,
                         double factor = 1.0);
 
+// The problems two analyses of the same wall both reached, in `count`:
+// the same error or none, the same number of problems, or a singular system
+// met on the way in one where the other finds no state (the problems before
+// are compared). Broken or skipped when there is nothing to compare.
+Outcome CommonProblems(const Analysis& a, const Analysis& b, size_t& count);
+
 // Two analyses of the same wall: the same error, the same problems and
 // flags, the same numbers. Problems that both leave outside the model are
 // not compared; a wall that closes in one and not in the other breaks the
-// relation.
+// relation, and so does an error in one run only, unless it is a singular
+// system met on the way where the other run finds no state either.
 Outcome CompareAnalyses(const Analysis& a, Units ua, const Analysis& b,
                         Units ub, const Tolerance& tol, double factor = 1.0);
 

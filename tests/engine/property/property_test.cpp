@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <set>
 
 #include "property_support.h"
@@ -206,13 +207,187 @@ TEST(Units, EnglishAndConsistentUnitsGiveTheSameResults) {
 // largest value, not more: the 23 % of a unit-dependent station or profile
 // stays far outside. Whether a deflection just passes a curve's last point
 // may then differ too.
+//
+// What the two differences do is measured against the wall's own scale of
+// force F, its largest shear or net reaction in either run:
+// - Forces (shear, net reaction, tieback forces) are shares of the load the
+//   wall carries, which the soil takes up by curves up to 1 % apart: they
+//   may differ by 1 % of F besides 3 % of their own column (a tieback that
+//   holds 0.4 kN of a wall carrying 480 kN; the net reaction beside the
+//   point the wall turns about, where the steepest curves meet deflections
+//   of a micrometre).
+// - The water's weight changes the loads by a known amount U (below).
+//   Where the net pressure is a small rest of water and soil pressures (a
+//   tension crack's depth moves with the water's weight), the wall's whole
+//   load may be of that size: every result may differ by U/F of its column
+//   and every force by U, besides the above.
+// - A wall at rest in both runs (no deflection reaching 0.1 micrometre, the
+//   deflections' floor) carries no load: its moments and forces are the
+//   soil's answer to the curves' rounding at zero deflection (weak rock's
+//   curves straddle zero without a point there; rounded, they leave the
+//   origin by a different amount in each system and push the wall by it,
+//   a newton at a station). They are not compared; its deflections are.
+// - Soil whose resistance falls with the deflection (clay past its peak, a
+//   curve shifted by the backfill's stress that pushes the wall) gives the
+//   wall more than one state it can stand in. When the two runs' states at
+//   a curve lie on either side of such a part of it, each run found one of
+//   them; neither is wrong, and the pair is not compared. Nor is one whose
+//   iteration settles in one system and keeps cycling to the limit of 100
+//   iterations in the other (a station flipping between two segments of
+//   curves that differ by their rounding): the engine reports that run as
+//   not closed.
 constexpr Tolerance kUnitSystems{1.0, 0.0, 0.03, true};
+constexpr double kSoilShare = 0.01;  // of F, for forces
+
+// The unit weight of water in English units as the engine takes it, in
+// kN/m3, against 9.81: their relative difference.
+double WaterWeightDifference() {
+  const double english = 0.036 / ForceFactor(Units::English) *
+                         std::pow(LengthFactor(Units::English), 3);
+  return std::fabs(9.81 - english) / 9.81;
+}
+
+double ToSILength(double v, Units u) { return v / LengthFactor(u); }
+
+// Below the comparisons' floor for a deflection (0.1 micrometre).
+constexpr double kAtRest = 1e-7;
+
+// U, in kN: 0.4 % of the net water pressure (behind less in
+// front, times the modification factor), over the depths down to the
+// excavation where the net pressure of either run is above the floor that
+// stands for none, on the width WA. Below the water table the effective
+// stress falls by what the water pressure gains, so the net pressure
+// changes by (1 - Ka) of it, less than the water's own change; the
+// apparent pressure of option 3 spreads 1.3 times the force. And the clay
+// curves below the excavation are shifted by the width WP times the
+// backfill's effective stress at the excavation level, which loses 0.4 %
+// of the water pressure there: a push on the wall along its embedment.
+double WaterLoadDifference(const Wall& w, const ProblemResults& p, Units u) {
+  double shift = 0.0;
+  bool clay_below = false;
+  for (const SoilLayer& l : w.layers)
+    clay_below =
+        clay_below || (l.type <= kStiffClayWithoutFreeWater && l.bottom > w.H);
+  if (w.IPYOPT == 2 && clay_below)
+    shift = WaterWeightDifference() * 9.81 * std::max(0.0, w.H - w.ZWB) * w.WP *
+            (w.length() - w.H);
+  if (w.IEPOPT < 2) return shift;
+  auto water = [&](double z) {
+    return 9.81 * w.MODFAC *
+           std::fabs(std::max(0.0, z - w.ZWB) - std::max(0.0, z - w.ZWE));
+  };
+  // The profile's floor for no pressure is 1e-12 times the point's number.
+  auto none = [&](double total) { return std::fabs(total) < 1e-7; };
+  double thrust = 0.0;
+  const auto& rows = p.pressure_rows;
+  for (size_t i = 0; i + 1 < rows.size(); ++i) {
+    const double z0 = ToSILength(rows[i].depth, u);
+    const double z1 = std::min(ToSILength(rows[i + 1].depth, u), w.H);
+    if (z1 <= z0 || (none(rows[i].total) && none(rows[i + 1].total))) continue;
+    thrust += 0.5 * (water(z0) + water(z1)) * (z1 - z0);
+  }
+  return shift +
+         WaterWeightDifference() * (w.IEPOPT == 3 ? 1.3 : 1.0) * w.WA * thrust;
+}
+
+// Where the curve of a station falls (resistance that drops as the
+// deflection grows) between the two runs' deflections there, the station
+// and the range; empty when nowhere. The last segment counts as extended.
+std::string FallingBetween(const ProblemResults& si, const ProblemResults& en) {
+  for (size_t c = 0; c < si.py_curves.size() && c < en.py_curves.size(); ++c) {
+    const PyCurveUsed& curve = si.py_curves[c];
+    const int s = curve.station;
+    if (s < 0 || s >= static_cast<int>(si.stations.size()) ||
+        s >= static_cast<int>(en.stations.size()))
+      continue;
+    const double ya = si.stations[s].deflection;
+    const double yb = ToSILength(en.stations[s].deflection, Units::English);
+    const double lo = std::min(ya, yb), hi = std::max(ya, yb);
+    const size_t n = curve.y.size();
+    for (size_t j = 0; j + 1 < n; ++j) {
+      const double y0 = curve.y[j], y1 = curve.y[j + 1];
+      if (!(y1 > y0) || !(curve.p[j + 1] > curve.p[j])) continue;
+      const double from = j == 0 ? -HUGE_VAL : y0;
+      const double to = j + 2 == n ? HUGE_VAL : y1;
+      if (from <= hi && to >= lo)
+        return "the curve at station " + std::to_string(s) + " falls between " +
+               Fmt("%.4g", ya) + " and " + Fmt("%.4g", yb) + " m";
+    }
+  }
+  return {};
+}
+
+// Not settled at the iteration limit, without running away (one of the
+// linear systems it flips between may well be unstable).
+bool KeepsCycling(const ProblemResults& p) {
+  return !p.closed && p.iterations >= 100 && p.exceed_count == 0;
+}
+
+Outcome EnglishAgainstSI(const Wall& w, const ProblemResults& si,
+                         const ProblemResults& en) {
+  const bool only_off_curve_differs =
+      si.closed && en.closed && si.exceed_count == 0 && en.exceed_count == 0 &&
+      si.off_curve != en.off_curve;
+  if (Comparable(si) != Comparable(en) && !only_off_curve_differs) {
+    const ProblemResults& open = Comparable(si) ? en : si;
+    const std::string ends = Flags(si) + " against " + Flags(en);
+    if (KeepsCycling(open))
+      return Outcome::Skipped("one run keeps cycling: " + ends);
+    if (const std::string f = FallingBetween(si, en); !f.empty())
+      return Outcome::Skipped("two states: " + f + "; " + ends);
+    return Outcome::Broken("the runs end differently: " + ends);
+  }
+  if (!Comparable(si) && !only_off_curve_differs)
+    return Outcome::Skipped(Flags(si));
+  Tolerance tol = kUnitSystems;
+  tol.force_scale = ForceScale(si, Units::SI, en, Units::English);
+  const double U = std::max(WaterLoadDifference(w, si, Units::SI),
+                            WaterLoadDifference(w, en, Units::English));
+  tol.of_force_scale = kSoilShare;
+  if (tol.force_scale > 0) {
+    tol.of_column += U / tol.force_scale;
+    tol.of_force_scale += U / tol.force_scale;
+  }
+  // At rest in both: no moment or force of its own.
+  tol.forces = LargestOf(si, &StationRow::deflection) >= kAtRest ||
+               ToSILength(LargestOf(en, &StationRow::deflection),
+                          Units::English) >= kAtRest;
+  std::string d = CompareResults(si, Units::SI, en, Units::English, tol);
+  if (d.empty()) return {};
+  if (const std::string f = FallingBetween(si, en); !f.empty())
+    return Outcome::Skipped("two states: " + f + "; " + d);
+  if (U > 0)
+    d += Fmt(" (the water's weight may move %.3g kN of load", U) +
+         Fmt(" against the wall's largest force %.3g kN)", tol.force_scale);
+  return Outcome::Broken(d);
+}
 
 TEST(Units, EnglishAndSIGiveTheSameResults) {
   CheckRelation(
       {"units-english-si", GenerateWall, [](const Project& p, Inputs& in) {
-         return SameInTwoSystems(p, in, Units::SI, Units::English,
-                                 kUnitSystems);
+         const std::string ta = InputText(p, Units::SI);
+         const std::string tb = InputText(p, Units::English);
+         in = {{"si", ta}, {"english", tb}};
+         const Analysis a = Analyse(ta), b = Analyse(tb);
+         size_t problems = 0;
+         if (Outcome o = CommonProblems(a, b, problems);
+             o.kind != Outcome::kCompared)
+           return o;
+         Outcome o = Outcome::Skipped(Flags(a.problems.front()));
+         for (size_t i = 0; i < problems && i < p.stages.size(); ++i) {
+           const Outcome q =
+               EnglishAgainstSI(p.stages[i], a.problems[i], b.problems[i]);
+           if (q.kind == Outcome::kBroken) {
+             const std::string problem =
+                 a.problems.size() > 1
+                     ? "problem " + std::to_string(i + 1) + ", "
+                     : "";
+             return Outcome::Broken(problem + q.message +
+                                    StationsDiffer(a, "si", b, "english"));
+           }
+           if (q.kind == Outcome::kCompared) o = q;
+         }
+         return o;
        }});
 }
 
@@ -239,7 +414,14 @@ TEST(RoundOff, OnePartInABillionChangesNoPrintedDigit) {
 // ---------------------------------------------------------------------------
 // Mesh: the difference scheme is second order, so on a smooth linear wall
 // each halving of the increment cuts the change of the largest deflection
-// and moment by four. A ratio below 3 is first order somewhere.
+// and moment by four. A ratio below 3 is first order somewhere, or the next
+// term of the error: the scheme's error runs in even powers, h^2 and h^4,
+// and where the h^2 term happens to nearly cancel (changes of 1e-5 of the
+// value) the h^4 term at the coarsest mesh (lambda h up to 0.2) can bring
+// an exactly second-order ratio below 3. A fourth mesh, three times the
+// increments, tells them apart: the four values fix the limit and the
+// h, h^2 and h^4 terms, and the first-order part may then carry no more
+// of the first change than the ratio of 3 allows (a third).
 
 // The largest magnitude of a column, at the station (one the three meshes
 // share) where the finest mesh has it. Over all stations the peak's place
@@ -254,11 +436,33 @@ size_t LargestSharedStation(const ProblemResults& finest, double StationRow::*f,
   return k / every;
 }
 
+// The same linear wall with every stiffness, spring, load and pressure
+// times c: the same deflections (moments times c), every number rounded
+// differently.
+Wall Rescaled(Wall w, double c) {
+  for (StiffnessRow& r : w.stiffness) r.EI *= c;
+  for (LoadRow& l : w.loads) {
+    l.Q *= c;
+    l.T *= c;
+    l.P *= c;
+  }
+  for (SpringRow& r : w.springs) {
+    r.S *= c;
+    r.R *= c;
+  }
+  for (Tieback& t : w.tiebacks) {
+    t.area *= c;
+    t.prestress *= c;
+  }
+  for (PressureRow& r : w.pressures) r.pressure *= c;
+  return w;
+}
+
 Outcome MeshOrder(const Project& project, Inputs& inputs) {
   const Wall& coarse = project.stages.front();
-  const int factors[] = {1, 2, 4};
-  ProblemResults results[3];
-  for (int m = 0; m < 3; ++m) {
+  const int factors[] = {1, 2, 4, 3};
+  ProblemResults results[4];
+  auto solve = [&](int m) -> Outcome {
     const Wall w = Refined(coarse, factors[m]);
     const std::string text = InputText(w, Units::SI);
     inputs.push_back({"ninc-" + std::to_string(w.NINC), text});
@@ -267,45 +471,84 @@ Outcome MeshOrder(const Project& project, Inputs& inputs) {
     if (!Comparable(a.problems.front()))
       return Outcome::Skipped(Flags(a.problems.front()));
     results[m] = a.problems.front();
-  }
+    return {};
+  };
+  for (int m = 0; m < 3; ++m)
+    if (Outcome o = solve(m); o.kind != Outcome::kCompared) return o;
   // The rounding of the finest solution: on soft springs and 400 stations
-  // the band solution loses digits (as h^-4). Measured as what a change of
-  // EI by 1e-12, itself invisible, does to it.
+  // the band solution loses digits (as h^-4). Measured twice: as what a
+  // change of EI by 1e-12, itself invisible, does to it, and as the
+  // difference from the same wall scaled by 0.7, rounded anew throughout.
+  // The first alone misses the part of the rounding that the nudge leaves
+  // in place: 5e-7 of a 9 mm deflection (seed 1411, against the solution in
+  // extended precision) where it showed 1.3e-7.
   Wall nudged = Refined(coarse, 4);
   for (StiffnessRow& r : nudged.stiffness) r.EI *= 1 + 1e-12;
-  const Analysis rounding = Analyse(InputText(nudged, Units::SI));
-  if (!rounding.error.empty()) return Outcome::Skipped(rounding.error);
+  constexpr double kScale = 0.7;
+  const Analysis rounding[] = {
+      Analyse(InputText(nudged, Units::SI)),
+      Analyse(InputText(Rescaled(Refined(coarse, 4), kScale), Units::SI))};
+  for (const Analysis& r : rounding)
+    if (!r.error.empty()) return Outcome::Skipped(r.error);
   struct Quantity {
     const char* name;
     double StationRow::*field;
     const char* unit;
     double negligible;  // as in the comparisons: 0.1 micrometre, 1 N m
+    double scale;       // of the rescaled wall's value
   };
   for (const Quantity& q :
-       {Quantity{"deflection", &StationRow::deflection, "m", 1e-7},
-        Quantity{"moment", &StationRow::moment, "kN m", 1e-3}}) {
+       {Quantity{"deflection", &StationRow::deflection, "m", 1e-7, 1.0},
+        Quantity{"moment", &StationRow::moment, "kN m", 1e-3, kScale}}) {
     const size_t s = LargestSharedStation(results[2], q.field, 4);
-    double peak[3];
+    double peak[4];
     for (int m = 0; m < 3; ++m)
       peak[m] = std::fabs(results[m].stations[s * factors[m]].*q.field);
-    const double noise = std::fabs(
-        std::fabs(rounding.problems.front().stations[s * 4].*q.field) -
-        peak[2]);
+    const double noise = std::max(
+        std::fabs(
+            std::fabs(rounding[0].problems.front().stations[s * 4].*q.field) -
+            peak[2]),
+        std::fabs(
+            std::fabs(rounding[1].problems.front().stations[s * 4].*q.field) /
+                q.scale -
+            peak[2]));
     const double e1 = std::fabs(peak[0] - peak[1]);
     const double e2 = std::fabs(peak[1] - peak[2]);
     // Changes below 1e-5 of the value lie far below the printed digits, and
     // changes near the rounding mean nothing.
     if (e1 <= std::max({1e-5 * peak[2], q.negligible, 10 * noise})) continue;
-    if (!(e2 <= e1 / 3 + 2 * noise))
-      return Outcome::Broken(
-          std::string("largest ") + q.name + " (station " + std::to_string(s) +
-          ") " + Fmt("%.6g", peak[0]) + ", " + Fmt("%.6g", peak[1]) + ", " +
-          Fmt("%.6g", peak[2]) + " " + q.unit + " on " +
-          std::to_string(coarse.NINC) + ", " + std::to_string(2 * coarse.NINC) +
-          ", " + std::to_string(4 * coarse.NINC) + " increments: changes " +
-          Fmt("%.3g", e1) + " then " + Fmt("%.3g", e2) + ", ratio " +
-          Fmt("%.2f", e1 / e2) + " (second order: 4; rounding " +
-          Fmt("%.2g", noise) + ")");
+    if (e2 <= e1 / 3 + 2 * noise) continue;
+    std::string verdict =
+        std::string("largest ") + q.name + " (station " + std::to_string(s) +
+        ") " + Fmt("%.6g", peak[0]) + ", " + Fmt("%.6g", peak[1]) + ", " +
+        Fmt("%.6g", peak[2]) + " " + q.unit + " on " +
+        std::to_string(coarse.NINC) + ", " + std::to_string(2 * coarse.NINC) +
+        ", " + std::to_string(4 * coarse.NINC) + " increments: changes " +
+        Fmt("%.3g", e1) + " then " + Fmt("%.3g", e2) + ", ratio " +
+        Fmt("%.2f", e1 / e2) + " (second order: 4; rounding " +
+        Fmt("%.2g", noise) + ")";
+    if (results[3].stations.empty())
+      if (Outcome o = solve(3); o.kind != Outcome::kCompared)
+        return Outcome::Broken(verdict + "; " +
+                               std::to_string(3 * coarse.NINC) +
+                               " increments: " + o.message);
+    peak[3] = std::fabs(results[3].stations[s * 3].*q.field);
+    // y(f) = y* + a/f + b/f^2 + d/f^4 through f = 1, 2, 4, 3: the weights
+    // of a, and the first-order part of the first change, a/2. Each mesh
+    // rounds as (f/4)^4 of the finest.
+    constexpr double kFirstOrder[] = {0.7, -22.4, -51.2, 72.9};
+    double a = 0, a_noise = 0;
+    for (int m = 0; m < 4; ++m) {
+      a += kFirstOrder[m] * peak[m];
+      a_noise +=
+          std::fabs(kFirstOrder[m]) * std::pow(factors[m] / 4.0, 4) * noise;
+    }
+    if (std::fabs(a / 2) <= e1 / 3 + a_noise) continue;
+    return Outcome::Broken(verdict + "; with " +
+                           std::to_string(3 * coarse.NINC) + " increments (" +
+                           Fmt("%.6g", peak[3]) +
+                           ") the first-order part of the first change is " +
+                           Fmt("%.3g", std::fabs(a / 2)));
   }
   return {};
 }
@@ -593,7 +836,50 @@ TEST(Linearity, DoublingTheLoadsDoublesEveryResult) {
 // ---------------------------------------------------------------------------
 // Stages: each stage of a staged run is a complete problem; nothing of the
 // stages before may change it, apart from the start of a moment-EI
-// iteration, which closes to the same results.
+// iteration (the stiffness the stage before bent the wall to; alone, the
+// curves' first points), which closes to the same results.
+//
+// Closes to them as far as the closure tolerance lets it: a run stops once no
+// deflection moves by more than YCLOSE, and EI follows the curvature, a
+// second difference of the deflections over h^2. A change of YCLOSE = 1e-8 m
+// at 0.08 m increments is 6e-6/m of curvature, as much as a soft curve's
+// whole range, so EI where a curve turns sharply may differ by more than its
+// printed digits while deflections and moments agree. Such a stage is
+// judged again with both runs closed to a tolerance 1000 times tighter: if
+// that pair agrees to the printed digits, the difference was the closure's.
+// And whether the p-y iteration settles at all within its 100 iterations or
+// keeps cycling (a station near the tip flipping between two segments of
+// its curve) depends on where it starts: with moment-EI curves a stage that
+// closes in one run and not in the other is that, reported as not closed by
+// the engine, and is not compared.
+
+// The project with every stage closed `factor` times tighter.
+Project TighterClosure(Project p, double factor) {
+  for (Wall& w : p.stages) w.YCLOSE *= factor;
+  return p;
+}
+
+Outcome StageAgainstAlone(const Project& p, size_t i, const Analysis& staged,
+                          const Analysis& alone) {
+  const bool in_run = i < staged.problems.size();
+  if (!in_run || !alone.error.empty()) {
+    const std::string& error = in_run ? alone.error : staged.error;
+    const ProblemResults* other = in_run ? &staged.problems[i]
+                                  : alone.error.empty()
+                                      ? &alone.problems.front()
+                                      : nullptr;
+    if (other != nullptr && FindsNoState(*other) && SingularOnTheWay(error))
+      return Outcome::Skipped(Flags(*other));
+    return Outcome::Broken("\"" + error + "\" in one run only");
+  }
+  const ProblemResults& a = staged.problems[i];
+  const ProblemResults& b = alone.problems.front();
+  const bool start_differs = !p.stages[i].ei_curves.empty();
+  if (start_differs && a.closed != b.closed)
+    return Outcome::Skipped("the start decides whether the iteration closes: " +
+                            Flags(a) + " against " + Flags(b));
+  return CompareProblems(a, Units::SI, b, Units::SI, kPrintedDigits);
+}
 
 Outcome StagesAlone(const Project& p, Inputs& inputs) {
   if (p.stages.size() < 2) return Outcome::Skipped("a single stage");
@@ -601,19 +887,27 @@ Outcome StagesAlone(const Project& p, Inputs& inputs) {
   const Analysis staged = Analyse(text);
   inputs = {{"staged", text}};
   Outcome outcome = Outcome::Skipped("no stage to compare");
+  std::unique_ptr<Analysis> tight_staged;
   for (size_t i = 0; i < p.stages.size(); ++i) {
     const std::string alone_text = InputText(p.stages[i], Units::SI);
     const Analysis alone = Analyse(alone_text);
     const std::string stage = "stage " + std::to_string(i + 1) + ": ";
-    const bool in_run = i < staged.problems.size();
-    if (!in_run && !alone.error.empty()) break;  // refused either way
-    Outcome o;
-    if (!in_run || !alone.error.empty())
-      o = Outcome::Broken("\"" + (in_run ? alone.error : staged.error) +
-                          "\" in one run only");
-    else
-      o = CompareProblems(staged.problems[i], Units::SI, alone.problems.front(),
-                          Units::SI, kPrintedDigits);
+    if (i >= staged.problems.size() && !alone.error.empty())
+      break;  // refused either way
+    Outcome o = StageAgainstAlone(p, i, staged, alone);
+    if (o.kind == Outcome::kBroken && !p.stages[i].ei_curves.empty()) {
+      const Project tight = TighterClosure(p, 1e-3);
+      if (!tight_staged)
+        tight_staged =
+            std::make_unique<Analysis>(Analyse(InputText(tight, Units::SI)));
+      const Outcome t =
+          StageAgainstAlone(tight, i, *tight_staged,
+                            Analyse(InputText(tight.stages[i], Units::SI)));
+      if (t.kind != Outcome::kBroken)
+        o = t;
+      else
+        o.message += "; closed 1000 times tighter: " + t.message;
+    }
     if (o.kind == Outcome::kBroken) {
       inputs.push_back({"stage-" + std::to_string(i + 1), alone_text});
       return Outcome::Broken(stage + o.message);

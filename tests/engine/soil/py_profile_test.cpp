@@ -116,18 +116,20 @@ TEST(PyProfile, LookupsAtABoundaryAndTheWaterTable) {
 }
 
 TEST(PyProfile, Multipliers) {
-  const Multipliers spaced = MultipliersAt({}, 2.0, 150, 120);
+  const Multipliers spaced = MultipliersAt({}, 2.0, 150, 120, 6);
   EXPECT_NEAR(spaced.p, 0.783, 5e-4);
   EXPECT_EQ(spaced.y, 1.0);
-  EXPECT_EQ(MultipliersAt({}, 2.0, 100, 120).p, 1.0) << "above the excavation";
-  EXPECT_EQ(MultipliersAt({}, 1.0, 150, 120).p, 1.0) << "continuous wall";
-  EXPECT_EQ(MultipliersAt({}, 3.1, 150, 120).p, 1.0);
+  EXPECT_EQ(MultipliersAt({}, 2.0, 100, 120, 6).p, 1.0)
+      << "above the excavation";
+  EXPECT_EQ(MultipliersAt({}, 1.0, 150, 120, 6).p, 1.0) << "continuous wall";
+  EXPECT_EQ(MultipliersAt({}, 3.1, 150, 120, 6).p, 1.0);
   const std::vector<PyModifier> table = {{100, 0.5, 2.0}, {200, 1.0, 1.0}, {200, 0.8, 1.5}};
-  EXPECT_DOUBLE_EQ(MultipliersAt(table, 2.0, 150, 120).p, 0.75);
-  EXPECT_DOUBLE_EQ(MultipliersAt(table, 2.0, 150, 120).y, 1.5);
-  EXPECT_DOUBLE_EQ(MultipliersAt(table, 2.0, 200, 120).p, 0.8) << "the later row";
-  EXPECT_DOUBLE_EQ(MultipliersAt(table, 2.0, 50, 120).p, 1.0);
-  EXPECT_DOUBLE_EQ(MultipliersAt(table, 2.0, 250, 120).y, 1.0);
+  EXPECT_DOUBLE_EQ(MultipliersAt(table, 2.0, 150, 120, 6).p, 0.75);
+  EXPECT_DOUBLE_EQ(MultipliersAt(table, 2.0, 150, 120, 6).y, 1.5);
+  EXPECT_DOUBLE_EQ(MultipliersAt(table, 2.0, 200, 120, 6).p, 0.8)
+      << "the later row";
+  EXPECT_DOUBLE_EQ(MultipliersAt(table, 2.0, 50, 120, 6).p, 1.0);
+  EXPECT_DOUBLE_EQ(MultipliersAt(table, 2.0, 250, 120, 6).y, 1.0);
 }
 
 // The first and last curves of a layer sit the same small distance inside
