@@ -18,6 +18,7 @@
 #include <iterator>
 #include <atomic>
 #include <chrono>
+#include <cctype>
 #include <map>
 #include <mutex>
 #include <string>
@@ -91,7 +92,9 @@ bool WriteFile(const fs::path& p, const std::string& text) {
   return static_cast<bool>(out);
 }
 
-void WriteCsvFiles(const Job& job, const kestra::RunSummary& summary) {
+// False when a file could not be written (the message is printed).
+bool WriteCsvFiles(const Job& job, const kestra::RunSummary& summary) {
+  bool written = true;
   const size_t n = summary.problems.size();
   for (size_t i = 0; i < n; ++i) {
     fs::path path = job.input;
@@ -101,12 +104,16 @@ void WriteCsvFiles(const Job& job, const kestra::RunSummary& summary) {
       path.replace_filename(job.input.stem().string() + "-" + std::to_string(i + 1) + ".csv");
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << kestra::FormatResultsCsv(summary.problems[i], summary);
-    if (!out) std::cerr << "kestra-run: cannot write " << path.string() << "\n";
+    if (!out) {
+      std::cerr << "kestra-run: cannot write " << path.string() << "\n";
+      written = false;
+    }
   }
+  return written;
 }
 
 void Usage() {
-  std::cerr << "usage: kestra-run [-j N] [--csv] [--isolated] FILE.ks5d ...\n"
+  std::cerr << "usage: kestra-run [-j N] [--csv] [--isolated] [--] FILE.ks5d ...\n"
                "Analyses each input data file and writes its report (.ks5o),\n"
                "plot data (.ks5p) and run notes (.ks5r) beside it. With --csv\n"
                "also the results of each problem as FILE.csv (FILE-1.csv,\n"
@@ -127,7 +134,7 @@ Outcome Summarize(const Job& job, const std::string& report, bool csv) {
   const kestra::RunSummary summary = kestra::SummarizeReport(report);
   o.line = kestra::FormatSummaryLine(job.input.filename().string(), summary);
   o.failed = !summary.errors.empty() || summary.problems.empty();
-  if (csv) WriteCsvFiles(job, summary);
+  if (csv && !WriteCsvFiles(job, summary)) o.failed = true;
   return o;
 }
 
@@ -252,12 +259,56 @@ std::vector<Outcome> RunIsolated(const std::vector<Job>& jobs, unsigned jobs_at_
 
 }  // namespace
 
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// What would write one file over another: an input named like an output
+// ("kestra-run *" in a folder of results), two inputs with one output
+// name, a folder. Each is printed; nothing is analysed then.
+std::vector<std::string> Refused(const std::vector<Job>& jobs, bool csv) {
+  std::vector<std::string> refused;
+  std::map<fs::path, const Job*> outputs;  // output name (lower case) -> input
+  for (const Job& job : jobs) {
+    const std::string ext = Lower(job.input.extension().string());
+    std::error_code ec;
+    if (fs::is_directory(job.input, ec)) {
+      refused.push_back(job.input.filename().string() + ": is a directory");
+    } else if (ext == ".ks5o" || ext == ".ks5p" || ext == ".ks5r" ||
+               (csv && ext == ".csv")) {
+      refused.push_back(job.input.filename().string() +
+                        ": an output's name, not an input data file");
+    }
+    fs::path key = job.input.parent_path() / Lower(job.input.stem().string());
+    const auto [at, fresh] = outputs.emplace(key, &job);
+    if (!fresh)
+      refused.push_back(at->second->input.filename().string() + " and " +
+                        job.input.filename().string() +
+                        ": their results would have one name (" +
+                        job.report.filename().string() + ")");
+  }
+  for (const std::string& r : refused) std::cerr << "kestra-run: " << r << "\n";
+  if (!refused.empty())
+    std::cerr << "kestra-run: nothing analysed, nothing written\n";
+  return refused;
+}
+
 int main(int argc, char** argv) {
   unsigned jobs_at_once = std::max(1u, std::thread::hardware_concurrency());
   std::vector<Job> jobs;
-  bool csv = false, isolated = false;
+  bool csv = false, isolated = false, options = true;
+  std::vector<std::string> names;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
+    if (!options || arg.empty() || arg[0] != '-') {
+      names.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      options = false;
+      continue;
+    }
     if (arg == "--csv") {
       csv = true;
       continue;
@@ -283,9 +334,14 @@ int main(int argc, char** argv) {
       jobs_at_once = static_cast<unsigned>(n);
       continue;
     }
+    std::cerr << "kestra-run: unknown option " << arg << "\n";
+    Usage();
+    return 2;
+  }
+  for (const std::string& name : names) {
     std::error_code ec;
     Job job;
-    job.input = fs::absolute(arg, ec);
+    job.input = fs::absolute(name, ec);
     job.report = fs::path(job.input).replace_extension(".ks5o");
     job.plot = fs::path(job.input).replace_extension(".ks5p");
     job.notes = fs::path(job.input).replace_extension(".ks5r");
@@ -295,6 +351,7 @@ int main(int argc, char** argv) {
     Usage();
     return 2;
   }
+  if (!Refused(jobs, csv).empty()) return 2;
 
   // A progress line only on a terminal, and only for more than a few dozen.
   Progress progress(jobs.size(), jobs.size() > 36 && isatty(STDERR_FILENO));

@@ -140,6 +140,81 @@ TEST(KestraRun, UsageErrors) {
   EXPECT_EQ(RunTool("-j").exit_code, 2);
 }
 
+// The names and contents of every file below a folder.
+std::string Listing(const fs::path& dir) {
+  std::vector<std::string> lines;
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    lines.push_back(e.path().string() + "\n" +
+                    (e.is_regular_file() ? ReadFile(e.path()) : std::string("<dir>")));
+  std::sort(lines.begin(), lines.end());
+  std::string all;
+  for (const std::string& l : lines) all += l + "\n";
+  return all;
+}
+
+// Command lines that would write one file over another, over an input or
+// over results of another input are refused before anything is written:
+// "kestra-run *" in a folder holding a.ks5d and its outputs, an input named
+// like an output, two inputs with one output name, an unknown option.
+TEST(KestraRun, RefusesToOverwriteInputsOrOneOutputWithAnother) {
+  struct Case {
+    const char* args;  // {d} is the folder
+    const char* message;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"{d}/a.ks5d {d}/a.ks5o {d}/a.ks5p {d}/a.ks5r", "a.ks5o: an output's name"},
+      {"{d}/x.ks5o",                                   "x.ks5o: an output's name"},
+      {"--csv {d}/a.ks5d {d}/a.csv",                   "a.csv: an output's name"},
+      {"{d}/b.ks5d {d}/b.ks4d",                        "b.ks5d and "},
+      {"{d}/a.ks5d {d}/a.ks5d",                        "a.ks5d and "},
+      {"--verbose {d}/a.ks5d",                         "unknown option --verbose"},
+      {"{d}/sub",                                      "sub: is a directory"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    TempFolder dir;
+    CopyExample("wall-on-springs.ks5d", dir.path());
+    fs::rename(dir.path() / "wall-on-springs.ks5d", dir.path() / "a.ks5d");
+    for (const char* name : {"a.ks5o", "a.ks5p", "a.ks5r", "x.ks5o", "a.csv"})
+      WriteFile(dir.path() / name, std::string("results of before: ") + name);
+    fs::copy_file(dir.path() / "a.ks5d", dir.path() / "b.ks5d");
+    fs::copy_file(dir.path() / "a.ks5d", dir.path() / "b.ks4d");
+    fs::create_directory(dir.path() / "sub");
+    std::string args = c.args;
+    for (size_t at; (at = args.find("{d}")) != std::string::npos;)
+      args.replace(at, 3, dir.path().string());
+    const std::string before = Listing(dir.path());
+    const Result r = RunTool(args);
+    EXPECT_EQ(r.exit_code, 2) << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    EXPECT_EQ(Listing(dir.path()), before) << "nothing written";
+  }
+}
+
+// "--" ends the options: a file may be named like one.
+TEST(KestraRun, DoubleDashEndsTheOptions) {
+  TempFolder dir;
+  CopyExample("wall-on-springs.ks5d", dir.path());
+  fs::rename(dir.path() / "wall-on-springs.ks5d", dir.path() / "--csv.ks5d");
+  const Result r = RunCommand("cd " + dir.path().string() + " && " KESTRA_RUN,
+                              "-- --csv.ks5d");
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_TRUE(fs::exists(dir.path() / "--csv.ks5o"));
+  EXPECT_FALSE(fs::exists(dir.path() / "--csv.csv")) << "--csv was a name";
+}
+
+// A CSV file that cannot be written is a failure of the run.
+TEST(KestraRun, CsvThatCannotBeWrittenFails) {
+  TempFolder dir;
+  CopyExample("wall-on-springs.ks5d", dir.path());
+  fs::create_directory(dir.path() / "wall-on-springs.csv");  // in the way
+  const Result r = RunTool("--csv " + (dir.path() / "wall-on-springs.ks5d").string());
+  EXPECT_EQ(r.exit_code, 1) << r.output;
+  EXPECT_NE(r.output.find("cannot write"), std::string::npos) << r.output;
+}
+
 #ifdef KESTRA_CONVERT
 Result RunConvert(const std::string& args) { return RunCommand(KESTRA_CONVERT, args); }
 
