@@ -6,8 +6,9 @@ run parametric sweeps, locally or on a Dask cluster.
 >>> a.problems[0].results[["depth", "deflection", "moment"]].head()
 """
 from .analysis import Analysis, Problem, analyse
-from .project import InputProblem, Project, ValidationError, ValidationWarning
+from .project import (InputProblem, Project, ReadError, ValidationError,
+                      ValidationWarning)
 from .sweep import sweep, run_case, run_cases
 
 __all__ = ["analyse", "Analysis", "Problem", "Project", "InputProblem",
-           "ValidationError", "ValidationWarning", "sweep", "run_case", "run_cases"]
+           "ReadError", "ValidationError", "ValidationWarning", "sweep", "run_case", "run_cases"]

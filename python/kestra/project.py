@@ -104,6 +104,20 @@ class ValidationWarning(UserWarning):
     """The check before a run found something the program asks about."""
 
 
+class ReadError(ValueError):
+    """An input data file that does not read to its end: ``path`` (None for
+    text), ``line`` and ``item`` where reading stopped (None when the
+    program's message names none) and the program's ``message``."""
+
+    def __init__(self, message, path=None):
+        self.message = message.replace("\r", "\n")
+        self.path = path
+        m = re.search(r"Line (\d+) Item (\d+)", message)
+        self.line, self.item = (int(m[1]), int(m[2])) if m else (None, None)
+        where = f"{path}: " if path else ""
+        super().__init__(where + self.message)
+
+
 _TABLE_NAMES = {table: name for name, (table, _) in TABLES.items()}
 
 
@@ -145,9 +159,11 @@ class Project:
         project with the program's defaults.
 
     check : bool
-        Check the file opened as the program does before a run: errors raise
-        ValidationError, naming stage, table, row and column; warnings are
-        issued as ValidationWarning. With False, errors are only warned of.
+        A file that does not read to its end raises ReadError (line, item,
+        the program's message). The file is then checked as the program
+        does before a run: errors raise ValidationError, naming stage,
+        table, row and column; warnings are issued as ValidationWarning.
+        With False (to recover a damaged file), both are only warned of.
 
     Notes
     -----
@@ -182,6 +198,13 @@ class Project:
         return p
 
     def _check_opened(self, check):
+        # A file read in part is never taken for the file: what was read
+        # before the bad word is no project the user wrote.
+        if self.read_message:
+            if check:
+                raise ReadError(self.read_message, self.source)
+            warnings.warn(f"{self.source or 'text'}: {self.read_message}",
+                          ValidationWarning, stacklevel=3)
         problems = self.validate()
         errors = [p for p in problems if p.severity == "error"]
         if check and errors:

@@ -240,6 +240,28 @@ def test_opening_impossible_input_raises_with_table_row_and_column(tmp_path):
     assert p.table("soil_layers")["bottom_depth"].tolist() == [-5]
 
 
+def test_a_file_read_in_part_raises_with_its_line_and_item(tmp_path):
+    # The letter O typed for a zero: the engine refuses line 12, and so does
+    # the project, rather than open what it read before it.
+    path = [p for p in EXAMPLES if p.endswith("cantilever-sand.ks5d")][0]
+    lines = open(path, "rb").read().split(b"\n")
+    lines[11] = lines[11].replace(b"0", b"O", 1)
+    bad = tmp_path / "letter-o.ks5d"
+    bad.write_bytes(b"\n".join(lines))
+    assert "LINE    12" in kestra.analyse(bad).error
+    with pytest.raises(kestra.ReadError) as e:
+        kestra.Project(bad)
+    assert (e.value.line, e.value.item) == (12, 1)
+    assert "A floating point number was expected" in str(e.value)
+    assert str(bad) in str(e.value)
+    with pytest.raises(kestra.ReadError, match="Line 12"):
+        kestra.Project.from_text(b"\n".join(lines).decode())
+    # Recovering a damaged file is asked for by name.
+    with pytest.warns(kestra.ValidationWarning):
+        p = kestra.Project(bad, check=False)
+    assert "Line 12" in p.read_message
+
+
 def test_cells_refuse_numbers_a_file_cannot_hold():
     path = [p for p in EXAMPLES if p.endswith("cantilever-sand.ks5d")][0]
     p = kestra.Project(path)
