@@ -15,12 +15,44 @@ RESULT_COLUMNS = ["top_deflection", "max_deflection", "max_deflection_depth",
                   "max_shear_depth", "iterations", "closed", "error"]
 
 
-def _cases(changes) -> tuple[list[str], list[dict]]:
+def _name(key) -> str:
+    """The column a change fills: its key, a function's name, or the name
+    given with a function as (name, function)."""
+    if isinstance(key, str):
+        return key
+    if isinstance(key, tuple) and len(key) == 2 and callable(key[1]):
+        return str(key[0])
+    name = getattr(key, "__name__", None)
+    if not callable(key) or not name or name == "<lambda>":
+        raise ValueError(f"the change {key!r} needs a name: give it as "
+                         "(name, function)")
+    return name
+
+
+def _apply(project, key, value):
+    if isinstance(key, tuple) and len(key) == 2 and callable(key[1]):
+        key[1](project, value)
+    else:
+        project.set(key, value)
+
+
+def _cases(changes):
+    """The changes' keys, the cases as dicts of key to value, and the
+    DataFrame's index (None for a grid)."""
     if isinstance(changes, pd.DataFrame):
-        return list(changes.columns), changes.to_dict("records")
-    names = list(changes)
-    values = [list(v) if np.ndim(v) else [v] for v in changes.values()]
-    return names, [dict(zip(names, combo)) for combo in itertools.product(*values)]
+        keys, cases, index = list(changes.columns), changes.to_dict("records"), changes.index
+    else:
+        keys = list(changes)
+        values = [list(v) if np.ndim(v) else [v] for v in changes.values()]
+        cases = [dict(zip(keys, combo)) for combo in itertools.product(*values)]
+        index = None
+    seen = set()
+    for name in map(_name, keys):
+        if name in seen:
+            raise ValueError(f"two changes are named {name!r}: a column is "
+                             "named once, not twice")
+        seen.add(name)
+    return keys, cases, index
 
 
 def _envelope(analysis) -> dict:
@@ -86,12 +118,11 @@ def run_case(base_text: str, case: dict, check: bool = True) -> dict:
         The case's inputs and its results; a failure gives its message in
         ``error`` and leaves the results empty, it never raises.
     """
-    row = {(k if isinstance(k, str) else getattr(k, "__name__", str(k))): v
-           for k, v in case.items()}
+    row = {_name(k): v for k, v in case.items()}
     try:
         project = _base_project(base_text)
         for key, value in case.items():
-            project.set(key, value)
+            _apply(project, key, value)
         row.update(_envelope(project.analyse(check=check)))
     except Exception as e:  # a case's failure is its row, not the sweep's
         row["error"] = f"{type(e).__name__}: {e}" if not str(e) else str(e)
@@ -116,7 +147,10 @@ def sweep(project, changes, client=None, *, workers: int | None = None,
         DataFrame runs one case per row, its columns naming the changes.
         Names are keys of ``Project.set`` ("soil.friction_angle",
         "wall_stiffness.ei", "tiebacks[1].prestress", "free_height"), or
-        callables ``f(project, value)`` with a dict.
+        functions ``f(project, value)`` with a dict: a named function fills
+        the column of its name, any function given as ``(name, f)`` that of
+        the name given (a lambda needs one). Two changes of one name raise
+        ValueError.
     client : dask.distributed.Client or str, optional
         Run on that cluster (a Client, or a scheduler address such as
         "tcp://host:8786"); the base project is sent to every worker once.
@@ -130,7 +164,8 @@ def sweep(project, changes, client=None, *, workers: int | None = None,
     Returns
     -------
     DataFrame
-        One row per case in the order given: the inputs, then
+        One row per case in the order given (a DataFrame's index kept):
+        the inputs, then
         top_deflection, max_deflection, max_moment, max_shear (absolute
         values) with their depths, tieback_<i>_force (per tieback, last
         stage), iterations, closed and error (None when the case ran). Units
@@ -140,7 +175,7 @@ def sweep(project, changes, client=None, *, workers: int | None = None,
     if not isinstance(project, Project):
         project = Project(project)
     base = project.file_text()
-    names, cases = _cases(changes)
+    _, cases, index = _cases(changes)
     if client is None:
         with ThreadPoolExecutor(max_workers=workers or os.cpu_count()) as pool:
             rows = list(pool.map(lambda c: run_case(base, c, check), cases))
@@ -160,7 +195,8 @@ def sweep(project, changes, client=None, *, workers: int | None = None,
         futures = client.map(run_cases, [base_future] * len(batches), batches,
                              [check] * len(batches), pure=False)
         rows = [row for batch in client.gather(futures) for row in batch]
-    df = pd.DataFrame(rows)
+    # A DataFrame's cases keep its index, so results line up with them.
+    df = pd.DataFrame(rows, index=index)
     for c in RESULT_COLUMNS:
         if c not in df:
             df[c] = np.nan if c != "error" else None

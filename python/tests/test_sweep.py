@@ -49,6 +49,31 @@ def test_tieback_forces_and_callable_changes():
     assert df["tieback_1_force"].notna().all()
 
 
+def test_a_data_frames_index_is_kept():
+    cases = pd.DataFrame({"soil.friction_angle": np.linspace(30, 39, 14)})
+    picked = cases[cases["soil.friction_angle"] > 35]  # rows 8 to 13
+    df = kestra.sweep(SAND, picked)
+    assert df.index.tolist() == picked.index.tolist()
+    # So a column assigned from the results lines up with its case.
+    picked = picked.assign(moment=df["max_moment"])
+    assert picked["moment"].notna().all()
+    assert (picked["soil.friction_angle"] == df["soil.friction_angle"]).all()
+
+
+def test_case_functions_are_named_and_no_two_share_a_column():
+    def set_prestress(project, value):
+        project.set("tiebacks.prestress", value)
+    df = kestra.sweep(ANCHORED, {("prestress", set_prestress): [0, 100],
+                                 ("lower", lambda p, v: p.set("tiebacks.prestress", v)): [50]})
+    assert list(df.columns[:2]) == ["prestress", "lower"]
+    with pytest.raises(ValueError, match="name"):
+        kestra.sweep(ANCHORED, {lambda p, v: None: [1]})
+    with pytest.raises(ValueError, match="twice"):
+        kestra.sweep(ANCHORED, {("a", lambda p, v: None): [1], ("a", set_prestress): [2]})
+    with pytest.raises(ValueError, match="twice"):
+        kestra.sweep(ANCHORED, {set_prestress: [1], ("set_prestress", set_prestress): [2]})
+
+
 def test_a_cluster_gives_the_rows_of_threads(cluster_client):
     # 21 cases on two worker threads go in batches of three; a bad case in
     # the middle of a batch spoils only its own row.
