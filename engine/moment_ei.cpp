@@ -15,10 +15,7 @@ int UpdateEI(const std::vector<MomentEiCurve>& curves, const StationArray& Y,
     const int from = std::max(c.from, 0), to = std::min(c.to, NINC);
     for (int s = from; s <= to; ++s) {
       const int i = StationIndex(s);
-      // An end station closes a half increment: it keeps half the wall's EI.
-      const bool end = (s == 0 && EI[StationIndex(-1)] == 0.0) ||
-                       (s == NINC && EI[StationIndex(NINC + 1)] == 0.0);
-      const double share = end ? 0.5 : 1.0;
+      const double share = StiffnessShare(EI, NINC, s);
       const double phi = std::fabs(Y[i - 1] - 2 * Y[i] + Y[i + 1]) / (HINC * HINC);
       size_t j = n - 1;  // 0-based: the first point whose moment is not yet reached
       for (size_t q = 1; q + 1 < n; ++q) {

@@ -40,25 +40,16 @@ class Moments {
       const int i = StationIndex(s);
       M_[i] = m.EI[i] * (Y[i - 1] - 2 * Y[i] + Y[i + 1]) / h2;
     }
-    top_ = EndFactor(-1);
-    tip_ = EndFactor(m.NINC + 1);
     // The axial force at an end station enters its equations as a couple, h P
     // times the slope, that the wall's end does not carry: an axial load
     // bends no free end.
     const int t = StationIndex(0), n = StationIndex(m.NINC);
-    top_axial_ = -m.HINC * m.P[t] * (Y[t + 1] - Y[t - 1]) / (2 * m.HINC);
-    tip_axial_ = m.HINC * m.P[n] * (Y[n + 1] - Y[n - 1]) / (2 * m.HINC);
+    top_axial_ = -m.P[t] * (Y[t + 1] - Y[t - 1]) / 2;
+    tip_axial_ = m.P[n] * (Y[n + 1] - Y[n - 1]) / 2;
   }
 
-  // The scheme gives an end station half the stiffness of the wall beside it
-  // (the station closes a half increment); the wall's own stiffness is twice
-  // that when nothing lies outside.
-  double EndFactor(int outside) const {
-    return m_.EI[StationIndex(outside)] == 0.0 ? 2.0 : 1.0;
-  }
-  double Factor(int s) const {
-    return s == 0 ? top_ : s == m_.NINC ? tip_ : 1.0;
-  }
+  // The wall's own stiffness at s against the share the scheme holds there.
+  double Factor(int s) const { return 1.0 / StiffnessShare(m_.EI, m_.NINC, s); }
   double Value(const Term& t) const {
     const double v = M_[StationIndex(t.station)];
     return t.own ? v * Factor(t.station) : v;
@@ -92,7 +83,6 @@ class Moments {
  private:
   const StationModel& m_;
   StationArray M_{};
-  double top_ = 1.0, tip_ = 1.0;
   double top_axial_ = 0.0, tip_axial_ = 0.0;
 };
 

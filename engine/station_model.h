@@ -77,6 +77,15 @@ struct StationModel {
   }
 };
 
+// The share of the wall's EI the difference scheme holds at station s: an
+// end station of the wall (no stiffness outside it) closes a half increment
+// and holds half, as the stiffness records give it; every other station all.
+inline double StiffnessShare(const StationArray& EI, int NINC, int s) {
+  const bool end = (s == 0 && EI[StationIndex(-1)] == 0.0) ||
+                   (s == NINC && EI[StationIndex(NINC + 1)] == 0.0);
+  return end ? 0.5 : 1.0;
+}
+
 // Values carried by one stiffness, load, spring or tieback record.
 struct StationValues {
   double EI = 0.0, Q = 0.0, S = 0.0, T = 0.0, R = 0.0, P = 0.0;
