@@ -3,7 +3,8 @@ examples/cantilever-sand.ks5d, founded here on stiff clay: 15 ft of sand
 over clay to 40 ft. The sand's friction angle is normal (mean 32 deg,
 sd 2 deg), the clay's undrained shear strength lognormal (median
 1500 lb/ft^2, log sd 0.35). Gives the distribution of the top deflection
-and writes monte_carlo.png.
+over the cases that closed, says how many did not, and writes
+monte_carlo.png.
 
     PYTHONPATH=build/python /usr/bin/python3 examples/python/monte_carlo.py [cases] [scheduler-address]
 """
@@ -36,10 +37,17 @@ for name, value in {"unit_weight": 120.0, "cohesion": 1500.0, "e50": 0.005,
                     "k_py": 500.0, "earth_pressure_coefficient": 0.0}.items():
     wall.set_soil_parameter(2, name, value)  # lb/ft^3, lb/ft^2, -, lb/in^3
 results = kestra.sweep(wall, cases, client=client)
-ok = results[results["error"].isna()]
+# Only a closed solution is a state of the wall: a case that did not close
+# (or ran off its curves, past the allowable deflection, or failed) is
+# counted and left out, never averaged in.
+ok = results[results["status"] == "ok"]
+left_out = results["status"][results["status"] != "ok"].value_counts()
 top = ok["top_deflection"]
 unit = results.attrs["units"]["top_deflection"].lower()
-print(f"{len(ok)} of {n} cases ran; top deflection ({unit}): "
+print(f"{len(ok)} of {n} cases closed; {n - len(ok)} left out of the statistics"
+      + (" (" + ", ".join(f"{k} {s.replace('_', ' ')}" for s, k in left_out.items()) + ")"
+         if len(left_out) else ""))
+print(f"top deflection ({unit}) of the closed cases: "
       f"mean {top.mean():.3f}, sd {top.std():.3f}, "
       f"5% {top.quantile(0.05):.3f}, 50% {top.median():.3f}, 95% {top.quantile(0.95):.3f}")
 

@@ -3,6 +3,7 @@ from __future__ import annotations
 
 import os
 import threading
+from types import SimpleNamespace
 
 import numpy as np
 import pandas as pd
@@ -16,6 +17,25 @@ STATION_COLUMNS = ["station", "depth", "deflection", "slope", "moment",
 TIEBACK_COLUMNS = ["station", "depth", "horizontal_force", "axial_force",
                    "force_per_tieback"]
 PRESSURE_COLUMNS = ["depth", "total", "soil", "surcharge", "printed"]
+
+# What a result is, worst first: an analysis takes the first its problems
+# have. A cause goes before its consequence: a wall without a stable state,
+# or stopped at the allowable deflection, has not closed either.
+STATUSES = ["error", "unstable", "exceeded", "not_closed", "off_curve", "ok"]
+
+# The engine's results a Problem or an Analysis keeps; a pickled one keeps
+# them as plain values.
+_PROBLEM_FIELDS = ["title", "iterations", "closed", "off_curve", "unstable",
+                   "exceed_count", "open_count", "unit_system", "units",
+                   "warnings", "stations", "tiebacks", "pressure_rows",
+                   "py_curves"]
+_ANALYSIS_FIELDS = ["report", "plot", "notes", "console", "error"]
+
+
+def worst(statuses) -> str:
+    """The first of ``STATUSES`` among ``statuses``; "ok" for none."""
+    found = set(statuses)
+    return next((s for s in STATUSES if s in found), "ok")
 
 
 def _analyser() -> _kestra.Analyser:
@@ -54,6 +74,15 @@ class Problem:
         The wall has no stable state (an axial load above its buckling load,
         or stiffness and springs not positive): its numbers are no state the
         wall can hold.
+    exceed_count : int
+        Stations whose deflection exceeds the allowable deflection; the
+        iteration stops at the first solution that has one.
+    status : str
+        What the results are: "unstable", "exceeded" (the allowable
+        deflection), "not_closed", "off_curve", or "ok" when none of these
+        holds; the first that applies, in that order.
+    ok : bool
+        ``status == "ok"``.
     warnings : list of str
         Warning lines of the report.
     units : dict
@@ -63,6 +92,10 @@ class Problem:
 
     def __init__(self, raw):
         self._raw = raw
+        self._read_raw()
+
+    def _read_raw(self):
+        raw = self._raw
         self.title = raw.title
         self.iterations = raw.iterations
         self.closed = bool(raw.closed)
@@ -74,6 +107,28 @@ class Problem:
         self.units = raw.units
         self.warnings = raw.warnings
         self._results = self._tiebacks = self._pressures = self._curves = None
+
+    def __getstate__(self):
+        return {f: getattr(self._raw, f) for f in _PROBLEM_FIELDS}
+
+    def __setstate__(self, state):
+        self._raw = SimpleNamespace(**state)
+        self._read_raw()
+
+    @property
+    def exceeded(self) -> bool:
+        """A station's deflection exceeds the allowable deflection."""
+        return self.exceed_count > 0
+
+    @property
+    def status(self) -> str:
+        return worst([self.unstable and "unstable", self.exceeded and "exceeded",
+                      not self.closed and "not_closed",
+                      self.off_curve and "off_curve"])
+
+    @property
+    def ok(self) -> bool:
+        return self.status == "ok"
 
     def _column_units(self, columns):
         u = self.units
@@ -146,9 +201,7 @@ class Problem:
             m = f"max |moment| {np.abs(s[:, 4]).max():.4g} {self.units['moment']}"
         else:
             top, m = "no stations", ""
-        state = "closed" if self.closed else "NOT closed"
-        if self.unstable:
-            state += ", UNSTABLE"
+        state = "closed" if self.ok else self.status.replace("_", " ").upper()
         return (f"<kestra.Problem {self.title!r}: {self.iterations} iterations, "
                 f"{state}, {top}, {m}>")
 
@@ -173,11 +226,31 @@ class Analysis:
         self.problems = [Problem(p) for p in raw.problems]
         self.error = raw.error
 
+    def __getstate__(self):
+        state = {f: getattr(self._raw, f) for f in _ANALYSIS_FIELDS}
+        state["problems"] = self.problems
+        return state
+
+    def __setstate__(self, state):
+        self.problems = state.pop("problems")
+        self._raw = SimpleNamespace(**state)
+        self.error = self._raw.error
+
+    @property
+    def status(self) -> str:
+        """"error" when the analysis stopped on an error line (or reached no
+        results), else the worst status of its problems (see
+        ``Problem.status``)."""
+        if self.error or not self.problems:
+            return "error"
+        return worst(p.status for p in self.problems)
+
     @property
     def ok(self) -> bool:
-        """True when the analysis ran to its end without an error line and
-        every problem's wall has a stable state."""
-        return not self.error and not any(p.unstable for p in self.problems)
+        """True when the analysis ran to its end and every problem's results
+        are a solution: closed, on its p-y curves, within the allowable
+        deflection, of a stable wall."""
+        return self.status == "ok"
 
     @property
     def report(self) -> str:
@@ -196,7 +269,7 @@ class Analysis:
         return self._raw.console
 
     def __repr__(self):
-        head = f"<kestra.Analysis: {len(self.problems)} problem(s)"
+        head = f"<kestra.Analysis: {len(self.problems)} problem(s), {self.status}"
         if self.error:
             head += f", error {self.error!r}"
         lines = [head + ">"] + [f"  {p!r}" for p in self.problems]

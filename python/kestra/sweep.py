@@ -10,9 +10,14 @@ from concurrent.futures import ThreadPoolExecutor
 import numpy as np
 import pandas as pd
 
+# The numbers of a case, then, after its tieback forces, what they are.
 RESULT_COLUMNS = ["top_deflection", "max_deflection", "max_deflection_depth",
                   "max_moment", "max_moment_depth", "max_shear",
-                  "max_shear_depth", "iterations", "closed", "error"]
+                  "max_shear_depth", "iterations", "closed", "status",
+                  "warnings", "error"]
+_STATE_COLUMNS = RESULT_COLUMNS[-5:]
+# A case that raised before its analysis has no results.
+_NO_RESULT = {"closed": False, "status": "error", "warnings": "", "error": None}
 
 
 def _name(key) -> str:
@@ -80,6 +85,11 @@ def _envelope(analysis) -> dict:
             row[f"tieback_{i}_force"] = float(t[4])
     row["iterations"] = max((p.iterations for p in analysis.problems), default=0)
     row["closed"] = bool(analysis.problems) and all(p.closed for p in analysis.problems)
+    row["status"] = analysis.status
+    several = len(analysis.problems) > 1
+    row["warnings"] = "\n".join(
+        (f"problem {i}: " if several else "") + w
+        for i, p in enumerate(analysis.problems, start=1) for w in p.warnings)
     row["error"] = analysis.error or None
     return row
 
@@ -125,6 +135,7 @@ def run_case(base_text: str, case: dict, check: bool = True) -> dict:
             _apply(project, key, value)
         row.update(_envelope(project.analyse(check=check)))
     except Exception as e:  # a case's failure is its row, not the sweep's
+        row.update(_NO_RESULT)
         row["error"] = f"{type(e).__name__}: {e}" if not str(e) else str(e)
     return row
 
@@ -168,7 +179,12 @@ def sweep(project, changes, client=None, *, workers: int | None = None,
         the inputs, then
         top_deflection, max_deflection, max_moment, max_shear (absolute
         values) with their depths, tieback_<i>_force (per tieback, last
-        stage), iterations, closed and error (None when the case ran). Units
+        stage), iterations, closed, status, warnings and error. ``status``
+        is the analysis's (``Analysis.status``): ok, off_curve, not_closed,
+        exceeded, unstable, or error for a case that did not run (its
+        message in ``error``, None otherwise); only "ok" rows are
+        solutions. ``warnings`` holds the report's warning lines, one a
+        line ("problem <i>: " before each when the file has several). Units
         are those of the base file, in ``df.attrs["units"]``.
     """
     from .project import Project
@@ -199,11 +215,12 @@ def sweep(project, changes, client=None, *, workers: int | None = None,
     df = pd.DataFrame(rows, index=index)
     for c in RESULT_COLUMNS:
         if c not in df:
-            df[c] = np.nan if c != "error" else None
+            df[c] = _NO_RESULT.get(c, np.nan)
     tiebacks = sorted((c for c in df.columns if c.startswith("tieback_")),
                       key=lambda c: int(c.split("_")[1]))
     inputs = [c for c in df.columns if c not in RESULT_COLUMNS and c not in tiebacks]
-    df = df[inputs + RESULT_COLUMNS[:-3] + tiebacks + RESULT_COLUMNS[-3:]]
+    numbers = [c for c in RESULT_COLUMNS if c not in _STATE_COLUMNS]
+    df = df[inputs + numbers + tiebacks + _STATE_COLUMNS]
     df.attrs["units"] = _result_units(base)
     return df
 

@@ -1,12 +1,15 @@
 import os
+import pickle
 import re
 import threading
+from concurrent.futures import ProcessPoolExecutor
 
 import numpy as np
+import pandas as pd
 import pytest
 
 import kestra
-from conftest import EXAMPLES
+from conftest import EXAMPLES, example, sand_over_clay
 
 ROW = re.compile(r"^\s+(\d+)\s+((?:\s*-?\d\.\d{3}E[+-]\d\d){7})\s*$")
 
@@ -77,6 +80,7 @@ def test_text_path_and_project_give_the_same_report():
 def test_bad_data_come_back_as_an_error_not_an_exception():
     a = kestra.analyse("Bad wall\n1 0 1 0 2 2 0 0 0 0\n-5 6 10\n")
     assert not a.ok and a.error
+    assert a.status == "error"
     assert "error" in repr(a)
 
 
@@ -110,3 +114,78 @@ def test_threads_give_the_results_of_one_after_the_other():
     for t in threads:
         t.join()
     assert got == expected * 4
+
+
+def sand(**scalars):
+    p = kestra.Project(example("cantilever-sand.ks5d"))
+    for name, value in scalars.items():
+        setattr(p, name, value)
+    return p
+
+
+@pytest.mark.parametrize("make, status", [
+    (lambda: sand(), "ok"),
+    # 100 iterations and still oscillating.
+    (lambda: sand_over_clay(32, 1000), "not_closed"),
+    # Closed, but beyond the last points of the sand's p-y curves.
+    (lambda: sand(max_deflection=1000, free_height=200), "off_curve"),
+    # The iteration stops at the allowable deflection, not closed either.
+    (lambda: sand(max_deflection=0.1), "exceeded"),
+    (lambda: COLUMN.format(P=2.5 * np.pi ** 2 * 50000 / 10 ** 2), "unstable"),
+])
+def test_a_result_that_is_no_solution_is_not_ok_and_says_why(make, status):
+    a = kestra.analyse(make())
+    (p,) = a.problems
+    assert p.status == a.status == status
+    assert a.ok is p.ok is (status == "ok")
+    assert not a.error
+    assert (status.replace("_", " ") in repr(p).lower()) is (status != "ok")
+    if status != "ok":
+        assert p.warnings
+    if status != "unstable":
+        assert p.closed is (status in ("ok", "off_curve"))
+    assert p.exceeded is (status == "exceeded")
+
+
+def test_an_analysis_is_as_bad_as_its_worst_problem():
+    a = kestra.analyse(example("three-stage-excavation.ks5d"))
+    assert [p.status for p in a.problems] == ["ok"] * 3 and a.ok
+    text = open(example("three-stage-excavation.ks5d")).read()
+    # Stage 3 with an allowable deflection a thousandth of an inch.
+    head, stage3 = text.split(" Stage No : 3\n")
+    lines = stage3.split("\n")
+    lines[1] = "60 0.2\t0.001" + lines[1][len("60 0.2\t0.5"):]
+    a = kestra.analyse(head + " Stage No : 3\n" + "\n".join(lines))
+    assert [p.status for p in a.problems] == ["ok", "ok", "exceeded"]
+    assert a.status == "exceeded" and not a.ok
+
+
+def same_results(a, b):
+    assert (a.ok, a.status, a.error, a.report, a.plot_data, a.run_notes, a.console) == (
+        b.ok, b.status, b.error, b.report, b.plot_data, b.run_notes, b.console)
+    assert len(a.problems) == len(b.problems)
+    for p, q in zip(a.problems, b.problems):
+        assert (p.title, p.iterations, p.status, p.warnings, p.units, p.exceed_count) == (
+            q.title, q.iterations, q.status, q.warnings, q.units, q.exceed_count)
+        for name in ("results", "tiebacks", "pressures"):
+            pd.testing.assert_frame_equal(getattr(p, name), getattr(q, name))
+        assert len(p.py_curves) == len(q.py_curves)
+        for c, d in zip(p.py_curves, q.py_curves):
+            pd.testing.assert_frame_equal(c, d)
+            assert c.attrs == d.attrs
+
+
+def test_results_pickle_and_come_back_from_another_process(cluster_client):
+    text = open(example("anchored-wall-si.ks5d")).read()
+    a = kestra.analyse(text, input_path="w.ks5d")
+    same_results(pickle.loads(pickle.dumps(a)), a)
+    # A problem alone, and a copy's copy.
+    p = pickle.loads(pickle.dumps(a.problems[0]))
+    assert p.top_deflection == a.problems[0].top_deflection
+    same_results(pickle.loads(pickle.dumps(pickle.loads(pickle.dumps(a)))), a)
+    with ProcessPoolExecutor(max_workers=1) as pool:
+        other = pool.submit(kestra.analyse, text, input_path="w.ks5d").result()
+    assert other.problems[0].results.equals(a.problems[0].results)
+    assert other.report.splitlines()[20:] == a.report.splitlines()[20:]
+    on_cluster = cluster_client.submit(kestra.analyse, text, pure=False).result()
+    assert on_cluster.ok and on_cluster.problems[0].results.equals(a.problems[0].results)

@@ -12,7 +12,9 @@ SCRIPTS = ROOT / "examples" / "python"
 
 @pytest.mark.parametrize("script, args, summary", [
     ("friction_ei_sweep.py", [], "wrote friction_ei_sweep.png"),
-    ("monte_carlo.py", ["40"], "40 of 40 cases ran"),
+    # Of 40 cases 7 do not close: they are counted, not averaged.
+    ("monte_carlo.py", ["40"], "33 of 40 cases closed; 7 left out of the statistics "
+                               "(7 not closed)"),
 ])
 def test_example_runs_and_writes_its_plot(tmp_path, script, args, summary):
     run = subprocess.run([sys.executable, str(SCRIPTS / script), *args],
