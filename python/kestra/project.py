@@ -2,11 +2,13 @@
 tables, units and checks."""
 from __future__ import annotations
 
+import numbers
 import os
 import re
 import warnings
 from dataclasses import dataclass
 
+import numpy as np
 import pandas as pd
 
 from . import _kestra
@@ -30,6 +32,8 @@ SCALARS = list(_kestra.scalar_names())
 UNIT_SYSTEMS = {"english": 1, "si": 2, "other": 3}
 
 _KEY = re.compile(r"^(?P<table>[a-z_]+)(?:\[(?P<row>\d+)\])?\.(?P<column>[a-z_0-9]+)$")
+# A key of one stage: "stage[2].tiebacks.prestress".
+_STAGE_KEY = re.compile(r"^stage\[(?P<stage>\d+)\]\.(?P<key>.+)$")
 
 
 # The soil parameter tables.
@@ -119,6 +123,46 @@ class ReadError(ValueError):
 
 
 _TABLE_NAMES = {table: name for name, (table, _) in TABLES.items()}
+# The tables an Apply switch of the Options menu takes in or leaves out.
+_SWITCHES = {_TABLE_NAMES[table]: switch for switch, table in _kestra.switch_tables()
+             if table in _TABLE_NAMES}
+
+EntryError = _kestra.EntryError
+
+
+def _cell_value(key, value):
+    """A value a cell takes: a number or text the grid evaluates."""
+    if isinstance(value, str) or (
+            isinstance(value, numbers.Real) and not isinstance(value, bool)):
+        return value
+    raise TypeError(f"{key}: takes a number or text, not {type(value).__name__} "
+                    f"{value!r}")
+
+
+def _scalar_value(key, current, value):
+    """A value of the scalar ``key`` of the type of its ``current`` value."""
+    if isinstance(current, bool):
+        ok, kind = isinstance(value, (bool, np.bool_)), "True or False"
+    elif isinstance(current, str):
+        ok, kind = isinstance(value, str), "text"
+    elif isinstance(value, bool) or not isinstance(value, numbers.Real):
+        ok, kind = False, "a number"
+    elif isinstance(current, int):
+        if not float(value).is_integer():
+            raise ValueError(f"{key}: Entry must be an integer, not {value!r}.")
+        return int(value)
+    else:
+        return float(value)
+    if not ok:
+        raise TypeError(f"{key}: takes {kind}, not {type(value).__name__} {value!r}")
+    return bool(value) if isinstance(current, bool) else value
+
+
+class _Closed:
+    """The model of a closed project: every use says so."""
+
+    def __getattr__(self, name):
+        raise ValueError("the project is closed")
 
 
 def _problem(d) -> InputProblem:
@@ -169,7 +213,12 @@ class Project:
     -----
     A staged file is split into its stages in memory, as the program does;
     nothing is written anywhere, not even to a temporary folder, until
-    ``save``. Edits apply to the current stage (``project.stage``).
+    ``save``. The scalars, ``set_cell`` and the other table methods edit the
+    current stage (``project.stage``); a key of ``set`` every stage, or the
+    one it names ("stage[2].free_height").
+
+    A project pickles through its text (every stage, the stage shown kept);
+    ``with Project(path) as p:`` closes it at the end.
     """
 
     def __init__(self, path=None, *, check: bool = True, _new=True):
@@ -313,6 +362,14 @@ class Project:
                                if "choices" in i}
         return df
 
+    def _set_cell(self, key, table, path, row, column, value):
+        """One cell; a value it refuses raises naming ``key``."""
+        value = _cell_value(key, value)
+        try:
+            self._model.set_cell(table, path, row, column, value)
+        except (ValueError, IndexError) as e:
+            raise type(e)(f"{key}: {e}") from None
+
     def set_rows(self, name: str, rows: int):
         """Set the number of rows of a table; new rows take the defaults."""
         table, path, _ = self._resolve(name)
@@ -321,9 +378,11 @@ class Project:
     def set_cell(self, name: str, row: int, column: str, value):
         """Set one cell (``row`` from 0). A string is evaluated as the grid
         evaluates typed text; the program's messages come back as
-        ValueError."""
+        ValueError (kestra.EntryError), other types as TypeError, each
+        naming the cell as a key of ``set``."""
         table, path, columns = self._resolve(name)
-        self._model.set_cell(table, path, row, columns.index(column), value)
+        self._set_cell(f"{name}[{row + 1}].{column}", table, path, row,
+                       columns.index(column), value)
 
     def set_table(self, name: str, df: pd.DataFrame):
         """Replace a table's rows with those of ``df`` (columns by name;
@@ -333,7 +392,8 @@ class Project:
         for r, (_, row) in enumerate(df.iterrows()):
             for c in df.columns:
                 if c in columns and c != "parameters":
-                    self._model.set_cell(table, path, r, columns.index(c), row[c])
+                    self._set_cell(f"{name}[{r + 1}].{c}", table, path, r,
+                                   columns.index(c), row[c])
 
     def set_soil_parameter(self, layer: int, name: str, value,
                            row: str | None = None, long_term: bool = False):
@@ -343,8 +403,10 @@ class Project:
         if name not in columns:
             raise KeyError(f"layer {layer} has no {name!r}; it has {columns}")
         rows = {"top": [0], "bottom": [1], None: [0, 1]}[row]
+        prefix = "long_term_soil" if long_term else "soil"
         for r in rows:
-            self._model.set_cell(table, path, r, columns.index(name), value)
+            self._set_cell(f"{prefix}[{layer}].{name}", table, path, r,
+                           columns.index(name), value)
 
     def set(self, key, value):
         """Set a value by a short key, as sweeps name their changes.
@@ -357,14 +419,54 @@ class Project:
         ``"soil.friction_angle"`` the parameter in every layer that has it,
         ``"soil[1].friction_angle"`` in layer 1, top and bottom;
         a callable ``f(project, value)`` does anything else.
+
+        A key edits every stage of a staged project; ``"stage[2]."`` before
+        it edits stage 2 alone (``"stage[2].tiebacks.prestress"``). A table
+        whose Apply switch is off (tiebacks without apply_tiebacks) takes
+        part in no analysis: a key that reaches it in no stage it edits
+        raises ValueError, as a stage beyond the project's does. A value the
+        field refuses raises ValueError or TypeError naming the key.
         """
         if callable(key):
             key(self, value)
             return
-        if key in SCALARS or key == "units":
-            setattr(self, key, value)
-            return
-        m = _KEY.match(key)
+        if not isinstance(key, str):
+            raise TypeError(f"a key is text or a function, not {key!r}")
+        m = _STAGE_KEY.match(key)
+        count = self.stage_count
+        if m:
+            stages = [int(m["stage"])]
+            if not 1 <= stages[0] <= count:
+                raise ValueError(f"{key}: no stage {stages[0]}; the project has {count}")
+        else:
+            stages = list(range(1, count + 1)) if count > 1 else [self.stage]
+        target = m["key"] if m else key
+        shown = self.stage
+        off = []
+        try:
+            for stage in stages:
+                self._model.switch_to_stage(stage)
+                switch = self._set_here(key, target, value)
+                if switch:
+                    off.append(stage)
+        finally:
+            self._model.switch_to_stage(shown)
+        if len(off) == len(stages):
+            table = _KEY.match(target)["table"]
+            where = ("" if count < 2 else f" in stage {off[0]}" if len(off) == 1
+                     else " in every stage")
+            raise ValueError(f"{key}: {table} are switched off{where} ({switch})")
+
+    def _set_here(self, key, target, value):
+        """``set`` in the stage shown; the Apply switch that keeps the
+        target's table out of this stage (nothing set), else None."""
+        if target == "units":
+            self.units = value
+            return None
+        if target in SCALARS:
+            self._set_scalar(key, target, value)
+            return None
+        m = _KEY.match(target)
         if not m:
             raise KeyError(f"cannot read the key {key!r}")
         table, row, column = m["table"], m["row"], m["column"]
@@ -380,11 +482,21 @@ class Project:
                     done = True
             if not done:
                 raise KeyError(f"no soil layer has {column!r}")
-            return
+            return None
         t, path, columns = self._resolve(table)
+        if column not in columns:
+            raise KeyError(f"{key}: {table} has no column {column!r}; it has {columns}")
+        switch = _SWITCHES.get(table)
+        if switch and not getattr(self._model, switch):
+            return switch
         rows = [int(row) - 1] if row else range(self._model.row_count(t, path))
         for r in rows:
-            self._model.set_cell(t, path, r, columns.index(column), value)
+            self._set_cell(key, t, path, r, columns.index(column), value)
+        return None
+
+    def _set_scalar(self, key, name, value):
+        setattr(self._model, name,
+                _scalar_value(key, getattr(self._model, name), value))
 
     # Checks, text, files, analysis.
     def validate(self) -> list[InputProblem]:
@@ -441,6 +553,28 @@ class Project:
     def copy(self) -> "Project":
         return Project._from_text(self.file_text())
 
+    # A project pickles through its text, every stage in it.
+    def __getstate__(self):
+        return {"text": self.file_text(), "source": self.source,
+                "stage": self.stage, "read_message": self.read_message}
+
+    def __setstate__(self, state):
+        self._model = _kestra.ModelProject()
+        self._open_bytes(state["text"].encode("utf-8", "surrogateescape"),
+                         "project.ks5d")
+        self.source, self.read_message = state["source"], state["read_message"]
+        self._model.switch_to_stage(state["stage"])
+
+    def close(self):
+        """Let the model go; any later use raises ValueError."""
+        self._model = _Closed()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
     def __repr__(self):
         units = {1: "English", 2: "SI", 3: "consistent"}.get(self.units, "?")
         layers = len(self._model.cells("NewSoil", []))
@@ -454,7 +588,7 @@ class Project:
 
 def _scalar(name):
     return property(lambda self: getattr(self._model, name),
-                    lambda self, v: setattr(self._model, name, v),
+                    lambda self, v: self._set_scalar(name, name, v),
                     doc=f"The model's {name.replace('_', ' ')}.")
 
 

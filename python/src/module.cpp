@@ -21,6 +21,7 @@
 #include "input_file_writer.h"
 #include "input_tables.h"
 #include "kestra/analysis.h"
+#include "names_file.h"
 #include "program_data.h"
 #include "project.h"
 #include "units.h"
@@ -237,6 +238,7 @@ PYBIND11_MODULE(_kestra, m) {
   using namespace kestra;
   m.doc() = "KESTRA engine and project model (use the kestra package).";
   m.attr("api_version") = kestra_api_version();
+  m.attr("__version__") = kProgramVersion;
 
   py::register_exception<EInOutError>(m, "FileError", PyExc_OSError);
   py::register_exception<EAssignError>(m, "EntryError", PyExc_ValueError);
@@ -342,6 +344,26 @@ PYBIND11_MODULE(_kestra, m) {
     for (const SoilTypeSchema& s : kSoilTypes) {
       list.append(
           py::make_tuple(Code(s.type), s.name, s.parameters->component));
+    }
+    return list;
+  });
+
+  // Each Apply switch of the Options menu by its scalar name, with the
+  // component name of the table it takes in or leaves out.
+  m.def("switch_tables", [] {
+    InputTables tables;
+    TProgramData data(tables);
+    py::list list;
+    for (int i = 0; i <= static_cast<int>(ApplySwitch::kEICurves); ++i) {
+      const auto which = static_cast<ApplySwitch>(i);
+      const bool* flag = &data.Switch(which);
+      for (const ScalarSchema& s : kScalars) {
+        const auto* member = std::get_if<bool TProgramData::*>(&s.member);
+        if (member && &(data.**member) == flag) {
+          list.append(py::make_tuple(
+              s.name, tables.ComponentName(data.SwitchTable(which))));
+        }
+      }
     }
     return list;
   });

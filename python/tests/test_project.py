@@ -212,9 +212,7 @@ def test_validate_lists_every_problem_with_its_table_row_and_column():
 def test_a_staged_project_is_checked_stage_by_stage():
     path = [p for p in EXAMPLES if p.endswith("three-stage-excavation.ks5d")][0]
     p = kestra.Project(path)
-    p.stage = 3
-    p.set("wall_stiffness[1].to_node", 2)
-    p.stage = 1
+    p.set("stage[3].wall_stiffness[1].to_node", 2)
     (problem,) = p.validate()
     assert (problem.stage, problem.component, problem.row, problem.column) == (3, "PileSect", 0, 1)
     assert problem.message.startswith("Nodes 3 to 60 get no Flexural Stiffness (EI)")
@@ -365,3 +363,132 @@ def test_staged_example_in_a_read_only_folder_needs_no_temporary_folder(
     finally:
         for folder in (installed, no_tmp):
             folder.chmod(0o755)
+
+
+STAGED = [p for p in EXAMPLES if p.endswith("three-stage-excavation.ks5d")][0]
+SAND = [p for p in EXAMPLES if p.endswith("cantilever-sand.ks5d")][0]
+
+
+def prestress_by_stage(p):
+    shown, found = p.stage, []
+    for stage in range(1, p.stage_count + 1):
+        p.stage = stage
+        found.append(p.table("tiebacks")["prestress"].tolist() if p.apply_tiebacks else None)
+    p.stage = shown
+    return found
+
+
+def test_keys_edit_every_stage_or_the_one_they_name():
+    p = kestra.Project(STAGED)
+    assert prestress_by_stage(p) == [None, [150], [150]]
+    p.set("tiebacks.prestress", 99)
+    assert prestress_by_stage(p) == [None, [99], [99]]
+    p.set("stage[3].tiebacks[1].prestress", 7)
+    assert prestress_by_stage(p) == [None, [99], [7]] and p.stage == 1
+    p.set("stage[2].free_height", 3.5)
+    heights = []
+    for stage in (1, 2, 3):
+        p.stage = stage
+        heights.append(p.free_height)
+    assert heights == [2, 3.5, 6]
+    p.stage = 2
+    p.set("soil.friction_angle", 30)     # every stage, the shown one too
+    assert p.stage == 2
+    q = kestra.Project.from_text(p.file_text())
+    for stage in (1, 2, 3):
+        q.stage = stage
+        assert q.soil_parameters(1)["friction_angle"].tolist() == [30, 30]
+    assert prestress_by_stage(q) == [None, [99], [7]]
+
+
+@pytest.mark.parametrize("path, key, message", [
+    (STAGED, "stage[1].tiebacks.prestress",
+     r"stage\[1\]\.tiebacks\.prestress: tiebacks are switched off in stage 1 \(apply_tiebacks\)"),
+    (SAND, "tiebacks.prestress", r"tiebacks\.prestress: tiebacks are switched off \(apply_tiebacks\)"),
+    (STAGED, "concentrated_loads.lateral_load",
+     r"concentrated_loads\.lateral_load: concentrated_loads are switched off in every stage"),
+    (STAGED, "stage[4].free_height", r"stage\[4\]\.free_height: no stage 4; the project has 3"),
+    (SAND, "stage[2].free_height", r"stage\[2\]\.free_height: no stage 2; the project has 1"),
+])
+def test_a_key_that_reaches_nothing_raises(path, key, message):
+    p = kestra.Project(path)
+    before = p.file_text()
+    with pytest.raises(ValueError, match=message):
+        p.set(key, 5)
+    assert p.file_text() == before
+
+
+def test_a_project_pickles_through_its_text_and_closes():
+    import pickle
+    p = kestra.Project(STAGED)
+    p.set("stage[3].tiebacks.prestress", 7)
+    p.stage = 2
+    q = pickle.loads(pickle.dumps(p))
+    assert q.file_text() == p.file_text()
+    assert (q.stage, q.stage_count, q.source) == (2, 3, p.source)
+    assert prestress_by_stage(q) == [None, [150], [7]]
+    with kestra.Project(SAND) as w:
+        assert w.analyse().ok
+    with pytest.raises(ValueError, match="closed"):
+        w.analyse()
+    with pytest.raises(ValueError, match="closed"):
+        w.free_height = 5
+
+
+@pytest.mark.parametrize("key, value, error", [
+    ("wall_stiffness[1].ei", "abc", ValueError),
+    ("wall_stiffness.ei", [1, 2], TypeError),
+    ("wall_stiffness.ei", None, TypeError),
+    ("soil[1].k_py", None, TypeError),
+    ("free_height", "abc", TypeError),
+    ("free_height", None, TypeError),
+    ("title", 5, TypeError),
+    ("apply_tiebacks", "yes", TypeError),
+    ("increment_count", 2.5, ValueError),
+])
+def test_a_value_that_cannot_be_set_names_its_key(key, value, error):
+    p = kestra.Project(SAND)
+    before = p.file_text()
+    with pytest.raises(error, match=r"^" + key.replace("[", r"\[").replace(".", r"\.") + ": "):
+        p.set(key, value)
+    assert p.file_text() == before
+    if "." not in key:
+        with pytest.raises(error, match=f"^{key}: "):
+            setattr(p, key, value)
+
+
+def test_the_package_says_its_version_and_names_its_errors():
+    import re
+    assert re.fullmatch(r"\d+\.\d+\.\d+", kestra.__version__)
+    for name in ("ReadError", "ValidationError", "ValidationWarning", "EntryError"):
+        assert name in kestra.__all__ and issubclass(getattr(kestra, name), Exception)
+    assert issubclass(kestra.EntryError, ValueError)
+    assert all(hasattr(kestra, name) for name in kestra.__all__)
+
+
+def test_the_compiled_modules_stub_names_what_it_holds():
+    import ast
+    import inspect
+    from kestra import _kestra
+    folder = os.path.dirname(kestra.__file__)
+    assert os.path.exists(os.path.join(folder, "py.typed"))
+    tree = ast.parse(open(os.path.join(folder, "_kestra.pyi")).read())
+
+    def names(body):
+        found = set()
+        for node in body:
+            if isinstance(node, (ast.FunctionDef, ast.ClassDef)):
+                found.add(node.name)
+            elif isinstance(node, ast.AnnAssign):
+                found.add(node.target.id)
+            elif isinstance(node, ast.Assign):
+                found.update(t.id for t in node.targets)
+        return {n for n in found if not n.startswith("_") or n == "__init__"}
+
+    public = lambda obj: {n for n in dir(obj) if not n.startswith("_")}
+    assert names(tree.body) == public(_kestra)
+    for node in tree.body:
+        if isinstance(node, ast.ClassDef):
+            cls = getattr(_kestra, node.name)
+            if inspect.isclass(cls) and not issubclass(cls, BaseException):
+                assert names(node.body) - {"__init__"} == public(cls) - public(object), node.name

@@ -3,7 +3,7 @@ import pandas as pd
 import pytest
 
 import kestra
-from conftest import EXAMPLES
+from conftest import EXAMPLES, example, sand_over_clay
 
 SAND = [p for p in EXAMPLES if p.endswith("cantilever-sand.ks5d")][0]
 ANCHORED = [p for p in EXAMPLES if p.endswith("anchored-wall-si.ks5d")][0]
@@ -36,6 +36,7 @@ def test_a_bad_case_is_a_row_with_its_error():
     assert len(df) == 3
     assert df["error"].iloc[0] is None or pd.isna(df["error"].iloc[0])
     assert "Entry must be between" in df["error"].iloc[1]
+    assert df["status"].tolist() == ["ok", "error", "error"]
     assert df["error"].iloc[2].startswith("Slope of the Backfill")
     assert np.isnan(df["max_moment"].iloc[1])
 
@@ -106,3 +107,40 @@ def test_cases_on_one_thread_do_not_see_each_others_changes():
     assert staged["error"].isna().all()
     assert staged.iloc[1]["max_moment"] > staged.iloc[0]["max_moment"]
     pd.testing.assert_series_equal(staged.iloc[0], staged.iloc[2], check_names=False)
+
+
+def test_rows_say_which_cases_are_no_solution_and_why():
+    wall = sand_over_clay()
+    df = kestra.sweep(wall, {"soil[1].friction_angle": [32, 33],
+                             "wall_stiffness[1].to_node": [60, -1]})
+    assert df["status"].tolist() == ["not_closed", "error", "ok", "error"]
+    assert df["closed"].tolist() == [False, False, True, False]
+    assert "NOT CLOSED" in df["warnings"].iloc[0]
+    assert df["warnings"].iloc[2] == ""
+    # The status and the warnings come last, beside the error.
+    assert list(df.columns[-4:]) == ["closed", "status", "warnings", "error"]
+
+
+def test_a_staged_sweep_edits_the_stages_its_key_names():
+    staged = example("three-stage-excavation.ks5d")
+    # The tiebacks act in stages 2 and 3: every stage that has them.
+    df = kestra.sweep(staged, {"tiebacks.prestress": [50, 150, 300]})
+    assert df["status"].eq("ok").all()
+    assert df["tieback_1_force"].abs().is_monotonic_increasing
+    assert df["tieback_1_force"].nunique() == 3
+    # One stage: stage 3 alone, stage 2 keeping its 150.
+    one = kestra.sweep(staged, {"stage[3].tiebacks.prestress": [50, 150, 300]})
+    assert one["tieback_1_force"].tolist() == df["tieback_1_force"].tolist()
+    # Stage 2 alone: its tieback force moves, stage 3's stays.
+    force = lambda a, stage: a.problems[stage - 1].tiebacks["force_per_tieback"].iloc[0]
+    base = kestra.analyse(staged)
+    p = kestra.Project(staged)
+    p.set("stage[2].tiebacks.prestress", 300)
+    a = p.analyse()
+    assert abs(force(a, 2)) > abs(force(base, 2))
+    assert force(a, 3) == force(base, 3)
+    # Stage 1 has no tiebacks: the case says so rather than run unchanged.
+    off = kestra.sweep(staged, {"stage[1].tiebacks.prestress": [50]})
+    assert off["status"].tolist() == ["error"]
+    assert "stage[1].tiebacks.prestress" in off["error"].iloc[0]
+    assert "switched off in stage 1" in off["error"].iloc[0]
