@@ -460,7 +460,8 @@ def test_a_value_that_cannot_be_set_names_its_key(key, value, error):
 def test_the_package_says_its_version_and_names_its_errors():
     import re
     assert re.fullmatch(r"\d+\.\d+\.\d+", kestra.__version__)
-    for name in ("ReadError", "ValidationError", "ValidationWarning", "EntryError"):
+    for name in ("ReadError", "ValidationError", "ValidationWarning", "EntryError",
+                 "FileError"):
         assert name in kestra.__all__ and issubclass(getattr(kestra, name), Exception)
     assert issubclass(kestra.EntryError, ValueError)
     assert all(hasattr(kestra, name) for name in kestra.__all__)
