@@ -37,11 +37,13 @@ except ImportError:
 
 
 def analyse(path, require_ok=True) -> "kestra.Analysis":
-    """Analyse the input data file at `path`; an error in the data stops the
-    verification instead of giving empty results, unless the case itself
-    expects the run to fail (require_ok=False)."""
+    """Analyse the input data file at `path`; a run that is no solution (an
+    error in the data, not closed, off its curves, beyond the allowable
+    deflection, unstable) stops the verification instead of giving its
+    numbers, unless the case itself expects that (require_ok=False)."""
     path = Path(path)
     a = kestra.analyse(path)
     if require_ok and not a.ok:
-        raise RuntimeError(f"{path.name}: the analysis reported an error: {a.error}")
+        raise RuntimeError(f"{path.name}: the analysis is {a.status}: "
+                           f"{a.error or '; '.join(w for p in a.problems for w in p.warnings)}")
     return a

@@ -24,9 +24,11 @@ results = kestra.sweep(wall, {
     "wall_stiffness.ei": [2.65e9, 5.3e9, 10.6e9],        # lbs-in^2
 }, client=sys.argv[1] if len(sys.argv) > 1 else None)
 
-failed = results[results["error"].notna()]
+# Only closed solutions are plotted; the others are listed with the reason.
+failed = results[results["status"] != "ok"]
 if len(failed):
-    print(failed[["soil.friction_angle", "wall_stiffness.ei", "error"]])
+    print(failed[["soil.friction_angle", "wall_stiffness.ei", "status", "warnings", "error"]])
+results = results[results["status"] == "ok"]
 units = results.attrs["units"]
 
 fig, (ax_m, ax_d) = plt.subplots(1, 2, figsize=(11, 4.5))
