@@ -290,8 +290,13 @@ class Project:
     @units.setter
     def units(self, value):
         if isinstance(value, str):
+            if value.lower() not in UNIT_SYSTEMS:
+                raise ValueError(f"units: {value!r} is none of {', '.join(UNIT_SYSTEMS)}")
             value = UNIT_SYSTEMS[value.lower()]
-        self._model.set_units(int(value))
+        value = _scalar_value("units", 1, value)
+        if value not in UNIT_SYSTEMS.values():
+            raise ValueError(f"units: {value} is not 1, 2 or 3")
+        self._model.set_units(value)
 
     # Stages.
     @property
@@ -300,7 +305,7 @@ class Project:
 
     @stage_count.setter
     def stage_count(self, count: int):
-        msg = self._model.set_stage_count(int(count))
+        msg = self._model.set_stage_count(_scalar_value("stage_count", 1, count))
         if msg:
             self.read_message = msg
 
@@ -311,6 +316,7 @@ class Project:
 
     @stage.setter
     def stage(self, stage: int):
+        stage = _scalar_value("stage", 1, stage)
         if not 1 <= stage <= self.stage_count:
             raise ValueError(f"stage {stage} of {self.stage_count}")
         self._model.switch_to_stage(int(stage))
@@ -373,7 +379,7 @@ class Project:
     def set_rows(self, name: str, rows: int):
         """Set the number of rows of a table; new rows take the defaults."""
         table, path, _ = self._resolve(name)
-        self._model.set_row_count(table, path, int(rows))
+        self._model.set_row_count(table, path, _scalar_value(f"rows of {name}", 1, rows))
 
     def set_cell(self, name: str, row: int, column: str, value):
         """Set one cell (``row`` from 0). A string is evaluated as the grid
@@ -483,7 +489,10 @@ class Project:
             if not done:
                 raise KeyError(f"no soil layer has {column!r}")
             return None
-        t, path, columns = self._resolve(table)
+        try:
+            t, path, columns = self._resolve(table)
+        except KeyError as e:
+            raise KeyError(f"{key}: {e.args[0]}") from None
         if column not in columns:
             raise KeyError(f"{key}: {table} has no column {column!r}; it has {columns}")
         switch = _SWITCHES.get(table)
@@ -576,6 +585,8 @@ class Project:
         self.close()
 
     def __repr__(self):
+        if isinstance(self._model, _Closed):
+            return "<kestra.Project, closed>"
         units = {1: "English", 2: "SI", 3: "consistent"}.get(self.units, "?")
         layers = len(self._model.cells("NewSoil", []))
         s = (f"<kestra.Project {self.title!r}: {units} units, "

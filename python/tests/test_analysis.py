@@ -1,3 +1,4 @@
+import multiprocessing as mp
 import os
 import pickle
 import re
@@ -183,7 +184,8 @@ def test_results_pickle_and_come_back_from_another_process(cluster_client):
     p = pickle.loads(pickle.dumps(a.problems[0]))
     assert p.top_deflection == a.problems[0].top_deflection
     same_results(pickle.loads(pickle.dumps(pickle.loads(pickle.dumps(a)))), a)
-    with ProcessPoolExecutor(max_workers=1) as pool:
+    # Spawned, not forked: this process runs the cluster's threads.
+    with ProcessPoolExecutor(max_workers=1, mp_context=mp.get_context("spawn")) as pool:
         other = pool.submit(kestra.analyse, text, input_path="w.ks5d").result()
     assert other.problems[0].results.equals(a.problems[0].results)
     assert other.report.splitlines()[20:] == a.report.splitlines()[20:]

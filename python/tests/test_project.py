@@ -433,6 +433,7 @@ def test_a_project_pickles_through_its_text_and_closes():
         w.analyse()
     with pytest.raises(ValueError, match="closed"):
         w.free_height = 5
+    assert "closed" in repr(w)
 
 
 @pytest.mark.parametrize("key, value, error", [
@@ -445,6 +446,8 @@ def test_a_project_pickles_through_its_text_and_closes():
     ("title", 5, TypeError),
     ("apply_tiebacks", "yes", TypeError),
     ("increment_count", 2.5, ValueError),
+    ("units", None, TypeError),
+    ("units", "metric", ValueError),
 ])
 def test_a_value_that_cannot_be_set_names_its_key(key, value, error):
     p = kestra.Project(SAND)
