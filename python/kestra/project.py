@@ -448,6 +448,9 @@ class Project:
             stages = list(range(1, count + 1)) if count > 1 else [self.stage]
         target = m["key"] if m else key
         shown = self.stage
+        # A value one stage refuses (a row it lacks) must not leave the
+        # stages before it edited.
+        saved = self.__getstate__() if len(stages) > 1 else None
         off = []
         try:
             for stage in stages:
@@ -455,6 +458,10 @@ class Project:
                 switch = self._set_here(key, target, value)
                 if switch:
                     off.append(stage)
+        except BaseException:
+            if saved is not None:
+                self.__setstate__(saved)
+            raise
         finally:
             self._model.switch_to_stage(shown)
         if len(off) == len(stages):

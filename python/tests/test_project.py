@@ -418,6 +418,16 @@ def test_a_key_that_reaches_nothing_raises(path, key, message):
     assert p.file_text() == before
 
 
+def test_a_key_refused_in_a_later_stage_changes_no_stage():
+    p = kestra.Project(STAGED)
+    p.stage = 2
+    p.set_rows("tiebacks", 2)              # stage 3 keeps one row
+    before = p.file_text()
+    with pytest.raises((IndexError, ValueError), match="tiebacks"):
+        p.set("tiebacks[2].prestress", 80)
+    assert p.file_text() == before and p.stage == 2
+
+
 def test_a_project_pickles_through_its_text_and_closes():
     import pickle
     p = kestra.Project(STAGED)
