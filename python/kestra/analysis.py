@@ -8,6 +8,7 @@ import numpy as np
 import pandas as pd
 
 from . import _kestra
+from .summary import Summary
 
 _local = threading.local()
 
@@ -178,6 +179,12 @@ class Analysis:
         """True when the analysis ran to its end without an error line and
         every problem's wall has a stable state."""
         return not self.error and not any(p.unstable for p in self.problems)
+
+    @property
+    def summary(self) -> Summary:
+        """The results at a glance: the library's summary (see Summary);
+        ``str()`` of it is the text the desktop program shows."""
+        return Summary(self._raw.summary())
 
     @property
     def report(self) -> str:
