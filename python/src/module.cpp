@@ -48,6 +48,12 @@ std::string Bytes(const py::str& s) {
   return std::string(b);
 }
 
+py::list TextList(const std::vector<std::string>& lines) {
+  py::list l;
+  for (const std::string& line : lines) l.append(Text(line));
+  return l;
+}
+
 py::array_t<double> Matrix(size_t rows, size_t cols) {
   return py::array_t<double>({rows, cols});
 }
@@ -120,9 +126,7 @@ py::dict SummaryDict(const AnalysisResults& r) {
     d["unstable"] = p.unstable;
     d["off_curve"] = p.off_curve;
     d["exceed_count"] = p.exceed_count;
-    py::list warnings;
-    for (const std::string& w : p.warnings) warnings.append(Text(w));
-    d["warnings"] = warnings;
+    d["warnings"] = TextList(p.warnings);
     d["deflection"] = Value(p.deflection);
     d["positive_moment"] = Value(p.positive_moment);
     d["negative_moment"] = Value(p.negative_moment);
@@ -322,11 +326,7 @@ PYBIND11_MODULE(_kestra, m) {
                                return d;
                              })
       .def_property_readonly("warnings",
-                             [](const ProblemResults& p) {
-                               py::list l;
-                               for (const auto& w : p.warnings) l.append(Text(w));
-                               return l;
-                             })
+                             [](const ProblemResults& p) { return TextList(p.warnings); })
       .def_property_readonly("stations", &StationArray)
       .def_property_readonly("tiebacks", &TiebackArray)
       .def_property_readonly("pressure_rows", &PressureArray)
