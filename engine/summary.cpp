@@ -54,7 +54,8 @@ constexpr std::string_view kLongTermPrefix = "Long Term :";
 std::string LabelFor(std::string_view title_line, size_t index) {
   const std::string_view t = Trim(title_line);
   if (StartsWith(t, kStagePrefix))
-    return "Stage " + std::to_string(std::atoi(std::string(t.substr(kStagePrefix.size(), 3)).c_str()));
+    return "Stage " +
+           std::to_string(std::atoi(std::string(t.substr(kStagePrefix.size(), 3)).c_str()));
   if (StartsWith(t, kLongTermPrefix)) return "Long term";
   return "Problem " + std::to_string(index + 1);
 }
@@ -155,6 +156,7 @@ ResultsSummary Summarize(const AnalysisResults& results) {
   ResultsSummary s;
   s.error = results.error;
   if (!results.problems.empty()) s.units = results.problems.front().units;
+  // Only the report's title lines tell a stage or a long-term analysis.
   const std::vector<std::string> titles = TitleLines(results.report);
   for (size_t i = 0; i < results.problems.size(); ++i) {
     const std::string label = i < titles.size() ? LabelFor(titles[i], i)
@@ -182,7 +184,8 @@ ResultsSummary Summarize(const AnalysisResults& results) {
   }
   // The first of a short- and long-term pair is the short-term one.
   for (size_t i = 1; i < s.problems.size(); ++i)
-    if (s.problems[i].label == "Long term" && s.problems[i - 1].label == "Problem " + std::to_string(i))
+    if (s.problems[i].label == "Long term" &&
+        s.problems[i - 1].label == "Problem " + std::to_string(i))
       s.problems[i - 1].label = "Short term";
   std::stable_sort(s.tiebacks.begin(), s.tiebacks.end(),
                    [](const GoverningTieback& a, const GoverningTieback& b) {
