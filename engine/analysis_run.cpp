@@ -78,12 +78,6 @@ bool ReadNamesFile(const fs::path& path, NamesFile& names) {
          !names.plot.empty() && !names.notes.empty();
 }
 
-UnitNames UnitNamesFor(int IUNIT) {
-  if (IUNIT == 1) return {"IN", "LBS", "LBS-IN", "LBS-IN**2", "LBS/IN"};
-  if (IUNIT == 2) return {"M", "KN", "KN-M", "KN-M**2", "KN/M"};
-  return {"L", "F", "F-L", "F-L**2", "F/L"};
-}
-
 std::string Trimmed(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
@@ -249,6 +243,12 @@ class Driver {
 };
 
 }  // namespace
+
+UnitNames UnitNamesFor(int IUNIT) {
+  if (IUNIT == 1) return {"IN", "LBS", "LBS-IN", "LBS-IN**2", "LBS/IN"};
+  if (IUNIT == 2) return {"M", "KN", "KN-M", "KN-M**2", "KN/M"};
+  return {"L", "F", "F-L", "F-L**2", "F/L"};
+}
 
 LocalTime Now() {
   std::time_t t = std::time(nullptr);

@@ -35,6 +35,9 @@ struct RunRequest {
 void RunAnalysis(const RunRequest& request, RunWorkspace& workspace,
                  AnalysisResults& results);
 
+// Unit names of the results for the unit flag: 1 English, 2 SI, other F, L.
+UnitNames UnitNamesFor(int IUNIT);
+
 // The local time now, as the report header shows it.
 LocalTime Now();
 

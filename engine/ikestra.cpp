@@ -1,9 +1,12 @@
 #include "kestra/ikestra.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "analysis_run.h"
+#include "kestra/summary.h"
 
 namespace {
 
@@ -25,3 +28,20 @@ int32_t RunEngine(int32_t code) {
 
 extern "C" int32_t IKESTRA(int32_t code) { return RunEngine(code); }
 extern "C" int32_t _IKESTRA(int32_t code) { return RunEngine(code); }
+
+extern "C" size_t KESTRA_SUMMARY(const char* report, size_t length, char* text,
+                                 size_t capacity) {
+  std::string summary;
+  try {
+    summary = kestra::FormatSummary(kestra::Summarize(kestra::ResultsFromReport(
+        report ? std::string_view(report, length) : std::string_view())));
+  } catch (const std::exception& e) {
+    summary = std::string("The summary could not be made: ") + e.what() + "\n";
+  }
+  if (text != nullptr && capacity > 0) {
+    const size_t n = std::min(summary.size(), capacity - 1);
+    std::memcpy(text, summary.data(), n);
+    text[n] = '\0';
+  }
+  return summary.size();
+}

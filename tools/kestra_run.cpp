@@ -93,9 +93,10 @@ bool WriteFile(const fs::path& p, const std::string& text) {
 }
 
 // False when a file could not be written (the message is printed).
-bool WriteCsvFiles(const Job& job, const kestra::RunSummary& summary) {
+bool WriteCsvFiles(const Job& job, const std::string& report) {
+  const kestra::ReportTables tables = kestra::ReadResultsTables(report);
   bool written = true;
-  const size_t n = summary.problems.size();
+  const size_t n = tables.problems.size();
   for (size_t i = 0; i < n; ++i) {
     fs::path path = job.input;
     if (n == 1)
@@ -103,7 +104,7 @@ bool WriteCsvFiles(const Job& job, const kestra::RunSummary& summary) {
     else
       path.replace_filename(job.input.stem().string() + "-" + std::to_string(i + 1) + ".csv");
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << kestra::FormatResultsCsv(summary.problems[i], summary);
+    out << kestra::FormatResultsCsv(tables.problems[i], tables);
     if (!out) {
       std::cerr << "kestra-run: cannot write " << path.string() << "\n";
       written = false;
@@ -129,12 +130,15 @@ struct Outcome {
   bool failed = false;  // an error line or no results
 };
 
+// From the report in both modes, so that a run in process and one in a
+// child process print the same line.
 Outcome Summarize(const Job& job, const std::string& report, bool csv) {
   Outcome o;
-  const kestra::RunSummary summary = kestra::SummarizeReport(report);
+  const kestra::ResultsSummary summary =
+      kestra::Summarize(kestra::ResultsFromReport(report));
   o.line = kestra::FormatSummaryLine(job.input.filename().string(), summary);
-  o.failed = !summary.errors.empty() || summary.problems.empty();
-  if (csv && !WriteCsvFiles(job, summary)) o.failed = true;
+  o.failed = !summary.error.empty() || summary.problems.empty();
+  if (csv && !WriteCsvFiles(job, report)) o.failed = true;
   return o;
 }
 

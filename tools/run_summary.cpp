@@ -1,10 +1,9 @@
 #include "run_summary.h"
 
 #include <charconv>
-#include <cstdlib>
-#include <string>
 #include <cmath>
 #include <sstream>
+#include <string>
 
 namespace kestra {
 namespace {
@@ -13,11 +12,6 @@ std::string Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\r')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\r')) s.remove_suffix(1);
   return std::string(s);
-}
-
-bool ParseDouble(const std::string& token, double& v) {
-  auto r = std::from_chars(token.data(), token.data() + token.size(), v);
-  return r.ec == std::errc() && r.ptr == token.data() + token.size();
 }
 
 std::string Number(double v) {
@@ -30,40 +24,18 @@ std::string Number(double v) {
 
 }  // namespace
 
-RunSummary SummarizeReport(std::string_view report) {
-  RunSummary s;
+ReportTables ReadResultsTables(std::string_view report) {
+  ReportTables t;
   std::istringstream in{std::string(report)};
   std::string line;
   enum { Outside, Units, Rows } state = Outside;
-  std::vector<std::string> recent;  // the last lines before the end
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.find("END OF ANALYSIS") != std::string::npos) {
-      // A stop of the soil modules is a warning text, not an ERROR line.
-      if (s.problems.empty() && s.errors.empty() && !recent.empty())
-        s.errors.push_back(recent.size() >= 2
-                               ? recent[recent.size() - 2] + " " + recent.back()
-                               : recent.back());
-      continue;
-    }
-    if (!Trim(line).empty()) {
-      recent.push_back(Trim(line));
-      if (recent.size() > 3) recent.erase(recent.begin());
-    }
-    if (line.find("ERROR") != std::string::npos ||
-        line.find("TOO MUCH DATA FOR AVAILABLE STORAGE") != std::string::npos)
-      s.errors.push_back(Trim(line));
     if (line.rfind("     RESULTS -- ITERATION", 0) == 0) {
-      ProblemSummary p;
-      p.iterations = std::atoi(line.c_str() + 25);
-      s.problems.push_back(p);
+      t.problems.emplace_back();
       continue;
     }
-    if (s.problems.empty()) continue;
-    ProblemSummary& p = s.problems.back();
-    if (line.find("SOLUTION NOT CLOSED") != std::string::npos) p.closed = false;
-    if (line.find("***** WALL UNSTABLE") != std::string::npos)
-      p.unstable = true;
+    if (t.problems.empty()) continue;
     if (line.rfind("   STA I      X", 0) == 0) {
       state = Units;
       continue;
@@ -71,10 +43,10 @@ RunSummary SummarizeReport(std::string_view report) {
     if (state == Units) {
       // Labels stand in fixed columns: X at 12, moment at 46.
       if (line.size() >= 52) {
-        s.length_unit = Trim(line.substr(12, 3));
+        t.length_unit = Trim(line.substr(12, 3));
         std::string m = line.substr(46, 6);
         std::erase(m, ' ');
-        s.moment_unit = m;
+        t.moment_unit = m;
       }
       state = Rows;
       continue;
@@ -90,28 +62,17 @@ RunSummary SummarizeReport(std::string_view report) {
       row[0] = Trim(line.substr(2, 4));
       row[1] = Trim(line.substr(8, 10));
       for (int f = 0; f < 6; ++f) row[2 + f] = Trim(line.substr(18 + 12 * f, 12));
-      p.rows.push_back(row);
-      double x, defl, moment;
-      if (ParseDouble(row[1], x) && ParseDouble(row[2], defl) &&
-          std::fabs(defl) > std::fabs(p.max_deflection)) {
-        p.max_deflection = defl;
-        p.max_deflection_depth = x;
-      }
-      if (ParseDouble(row[1], x) && ParseDouble(row[4], moment) &&
-          std::fabs(moment) > std::fabs(p.max_moment)) {
-        p.max_moment = moment;
-        p.max_moment_depth = x;
-      }
+      t.problems.back().push_back(row);
     }
   }
-  return s;
+  return t;
 }
 
-std::string FormatResultsCsv(const ProblemSummary& p, const RunSummary& s) {
-  const std::string& L = s.length_unit;
+std::string FormatResultsCsv(const std::vector<ResultRow>& rows, const ReportTables& t) {
+  const std::string& L = t.length_unit;
   std::string out = "station,depth (" + L + "),deflection (" + L + "),slope,moment (" +
-                    s.moment_unit + "),shear,net reaction per station,EI\n";
-  for (const ResultRow& row : p.rows) {
+                    t.moment_unit + "),shear,net reaction per station,EI\n";
+  for (const ResultRow& row : rows) {
     for (size_t i = 0; i < row.size(); ++i) {
       if (i) out += ',';
       out += row[i];
@@ -121,41 +82,38 @@ std::string FormatResultsCsv(const ProblemSummary& p, const RunSummary& s) {
   return out;
 }
 
-std::string FormatSummaryLine(std::string_view file, const RunSummary& s) {
+std::string FormatSummaryLine(std::string_view file, const ResultsSummary& s) {
   std::string out(file);
   out += ": ";
-  if (!s.errors.empty()) {
-    out += "ERROR: " + s.errors.front();
-    return out;
-  }
+  if (!s.error.empty()) return out + "ERROR: " + s.error;
   if (s.problems.empty()) return out + "no results";
   std::string its;
   bool closed = true, unstable = false;
-  ProblemSummary worst;
   for (const ProblemSummary& p : s.problems) {
     if (!its.empty()) its += ',';
     its += std::to_string(p.iterations);
     closed = closed && p.closed;
     unstable = unstable || p.unstable;
-    if (std::fabs(p.max_deflection) > std::fabs(worst.max_deflection)) {
-      worst.max_deflection = p.max_deflection;
-      worst.max_deflection_depth = p.max_deflection_depth;
-    }
-    if (std::fabs(p.max_moment) > std::fabs(worst.max_moment)) {
-      worst.max_moment = p.max_moment;
-      worst.max_moment_depth = p.max_moment_depth;
-    }
   }
-  if (s.problems.size() > 1)
-    out += std::to_string(s.problems.size()) + " problems, ";
+  // The larger of the two moments; on a tie the earlier problem and station.
+  const Governing& pos = s.positive_moment;
+  const Governing& neg = s.negative_moment;
+  const auto before = [](const Governing& a, const Governing& b) {
+    return a.problem != b.problem ? a.problem < b.problem : a.at.station < b.at.station;
+  };
+  const Governing* moment = &pos;
+  if (neg.problem >= 0 &&
+      (pos.problem < 0 || std::fabs(neg.at.value) > pos.at.value ||
+       (std::fabs(neg.at.value) == pos.at.value && before(neg, pos))))
+    moment = &neg;
+  if (s.problems.size() > 1) out += std::to_string(s.problems.size()) + " problems, ";
   out += "iterations " + its + (closed ? ", closed" : ", NOT CLOSED");
   if (unstable) out += ", UNSTABLE";
-  const std::string& L = s.length_unit;
-  out += "; max |deflection| " + Number(std::fabs(worst.max_deflection)) + " " +
-         L + " at depth " + Number(worst.max_deflection_depth) + " " + L;
-  out += "; max |moment| " + Number(std::fabs(worst.max_moment)) + " " +
-         s.moment_unit + " at depth " + Number(worst.max_moment_depth) + " " +
-         L;
+  const std::string& L = s.units.length;
+  out += "; max |deflection| " + Number(std::fabs(s.deflection.at.value)) + " " + L +
+         " at depth " + Number(s.deflection.at.depth) + " " + L;
+  out += "; max |moment| " + Number(std::fabs(moment->at.value)) + " " + s.units.moment +
+         " at depth " + Number(moment->at.depth) + " " + L;
   return out;
 }
 

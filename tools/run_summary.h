@@ -1,4 +1,5 @@
-// What the runner tells about one analysed file, read back from its report.
+// What the runner tells about one analysed file: its summary line, and the
+// results tables as CSV with the values as the report prints them.
 #pragma once
 
 #include <array>
@@ -6,36 +7,29 @@
 #include <string_view>
 #include <vector>
 
+#include "kestra/summary.h"
+
 namespace kestra {
 
 // One line of the results table as the report prints it: station, X,
 // deflection, slope, moment, shear, net reaction, EI.
 using ResultRow = std::array<std::string, 8>;
 
-struct ProblemSummary {
-  int iterations = 0;
-  bool closed = true;
-  bool unstable = false;  // the wall has no stable state
-  double max_deflection = 0.0, max_deflection_depth = 0.0;
-  double max_moment = 0.0, max_moment_depth = 0.0;
-  std::vector<ResultRow> rows;
-};
-
-struct RunSummary {
-  std::vector<ProblemSummary> problems;
+struct ReportTables {
+  std::vector<std::vector<ResultRow>> problems;
   std::string length_unit;  // as the report's unit line has it: IN, M, L
-  std::string moment_unit;  // LBS-IN, KN- M, F- L
-  std::vector<std::string> errors;  // error lines of the report
+  std::string moment_unit;  // LBS-IN, KN-M, F-L
 };
 
-// Reads the results tables and error lines of a report.
-RunSummary SummarizeReport(std::string_view report);
+// Reads the results tables of a report.
+ReportTables ReadResultsTables(std::string_view report);
 
 // The results table of one problem as CSV, values as the report has them.
-std::string FormatResultsCsv(const ProblemSummary& p, const RunSummary& s);
+std::string FormatResultsCsv(const std::vector<ResultRow>& rows, const ReportTables& t);
 
 // One line: iterations, closure (and a loss of stability), largest
-// |deflection| and |moment| with their depths, or the first error.
-std::string FormatSummaryLine(std::string_view file, const RunSummary& s);
+// |deflection| and |moment| over all problems with their depths, or the
+// error.
+std::string FormatSummaryLine(std::string_view file, const ResultsSummary& s);
 
 }  // namespace kestra

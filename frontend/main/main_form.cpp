@@ -129,6 +129,7 @@ TMainForm::TMainForm(QWidget* parent)
   WireExport();
   WireSideView();
   WireView3D();
+  WireSummary();
 
   ChooseOpenName = [this]() -> std::pair<QString, int> {
     QFileDialog dialog(this, QStringLiteral("Open"));
@@ -403,6 +404,7 @@ void TMainForm::createActions() {
     Connect(NewAction(key, QString::fromLatin1(caption)),
             [this, key] { Handled(key); });
   };
+  elsewhere("CompSummary", "Results &Summary");
   elsewhere("CompLayers", "&View Wall Geometry");
   elsewhere("View3D", "3D View");
 
@@ -537,6 +539,7 @@ void TMainForm::createMenus() {
   add(comp, "CompRun");
   comp->addSeparator();
   for (const char* name : {"CompInput", "CompKernel", "CompOutput"}) add(comp, name);
+  add(comp, "CompSummary");
   comp->addSeparator();
   add(comp, "CompLayers");
   add(comp, "View3D");
@@ -951,6 +954,7 @@ void TMainForm::CompRunClick() {
   CloseAllChildren();
   library_.reset();
   // The names file goes with the working folder.
+  if (result != 1) Handled(QStringLiteral("CompSummary"));
 }
 
 // Where a problem of the run check lies: its stage, its table's window with
@@ -1159,6 +1163,7 @@ void TMainForm::ComputationMenuShow() {
   Action(QStringLiteral("CompInput"))->setEnabled(exists(QStr(Data().FileName)));
   Action(QStringLiteral("CompKernel"))->setEnabled(exists(CurrentFile(".ks5r")));
   Action(QStringLiteral("CompOutput"))->setEnabled(exists(CurrentFile(".ks5o")));
+  Action(QStringLiteral("CompSummary"))->setEnabled(exists(CurrentFile(".ks5o")));
   Action(QStringLiteral("CompLayers"))->setEnabled(PlotAvailable());
 }
 

@@ -193,6 +193,7 @@ class TMainForm : public QMainWindow {
   void WireExport();
   void WireSideView();
   void WireView3D();
+  void WireSummary();
   TTableWindows table_windows_;
   TAppSettings settings_;
   std::unique_ptr<TDynamicLibrary> library_;

@@ -9,6 +9,7 @@ import numpy as np
 import pandas as pd
 
 from . import _kestra
+from .summary import Summary
 
 _local = threading.local()
 
@@ -251,6 +252,12 @@ class Analysis:
         are a solution: closed, on its p-y curves, within the allowable
         deflection, of a stable wall."""
         return self.status == "ok"
+
+    @property
+    def summary(self) -> Summary:
+        """The results at a glance: the library's summary (see Summary);
+        ``str()`` of it is the text the desktop program shows."""
+        return Summary(self._raw.summary())
 
     @property
     def report(self) -> str:

@@ -21,6 +21,7 @@
 #include "input_file_writer.h"
 #include "input_tables.h"
 #include "kestra/analysis.h"
+#include "kestra/summary.h"
 #include "names_file.h"
 #include "program_data.h"
 #include "project.h"
@@ -46,6 +47,12 @@ std::string Bytes(const py::str& s) {
   if (!o) throw py::error_already_set();
   auto b = py::reinterpret_steal<py::bytes>(o);
   return std::string(b);
+}
+
+py::list TextList(const std::vector<std::string>& lines) {
+  py::list l;
+  for (const std::string& line : lines) l.append(Text(line));
+  return l;
 }
 
 py::array_t<double> Matrix(size_t rows, size_t cols) {
@@ -94,6 +101,63 @@ py::list PyCurves(const ProblemResults& p) {
                                  py::array_t<double>(c.p.size(), c.p.data())));
   }
   return curves;
+}
+
+// The library's summary as plain values: what the package shapes into
+// DataFrames, and the library's text beside them.
+py::object Value(const ValueAt& v) {
+  if (!v.found()) return py::none();
+  return py::make_tuple(v.value, v.depth, v.station);
+}
+
+py::tuple TiebackTuple(const TiebackRow& t) {
+  return py::make_tuple(t.station, t.depth, t.horizontal_force, t.axial_force,
+                        t.force_per_tieback);
+}
+
+py::dict SummaryDict(const AnalysisResults& r) {
+  const ResultsSummary s = Summarize(r);
+  py::list problems;
+  for (const ProblemSummary& p : s.problems) {
+    py::dict d;
+    d["label"] = p.label;
+    d["title"] = Text(p.title);
+    d["iterations"] = p.iterations;
+    d["closed"] = p.closed;
+    d["unstable"] = p.unstable;
+    d["off_curve"] = p.off_curve;
+    d["exceed_count"] = p.exceed_count;
+    d["warnings"] = TextList(p.warnings);
+    d["deflection"] = Value(p.deflection);
+    d["positive_moment"] = Value(p.positive_moment);
+    d["negative_moment"] = Value(p.negative_moment);
+    d["shear"] = Value(p.shear);
+    d["reaction_max"] = Value(p.reaction_max);
+    d["reaction_min"] = Value(p.reaction_min);
+    py::list tiebacks;
+    for (const TiebackRow& t : p.tiebacks) tiebacks.append(TiebackTuple(t));
+    d["tiebacks"] = tiebacks;
+    problems.append(d);
+  }
+  py::dict governing;
+  const std::pair<const char*, const Governing*> values[] = {
+      {"deflection", &s.deflection}, {"positive_moment", &s.positive_moment},
+      {"negative_moment", &s.negative_moment}, {"shear", &s.shear},
+      {"reaction_max", &s.reaction_max}, {"reaction_min", &s.reaction_min}};
+  for (const auto& [name, g] : values)
+    governing[name] = g->problem < 0 ? py::object(py::none())
+                                     : py::object(py::make_tuple(Value(g->at), g->problem));
+  py::list tiebacks;
+  for (const GoverningTieback& g : s.tiebacks)
+    tiebacks.append(py::make_tuple(TiebackTuple(g.row), g.problem));
+  py::dict out;
+  out["problems"] = problems;
+  out["governing"] = governing;
+  out["tiebacks"] = tiebacks;
+  out["units"] = py::make_tuple(s.units.length, s.units.force, s.units.moment);
+  out["error"] = Text(s.error);
+  out["text"] = Text(FormatSummary(s));
+  return out;
 }
 
 using Results = std::shared_ptr<const AnalysisResults>;
@@ -264,11 +328,7 @@ PYBIND11_MODULE(_kestra, m) {
                                return d;
                              })
       .def_property_readonly("warnings",
-                             [](const ProblemResults& p) {
-                               py::list l;
-                               for (const auto& w : p.warnings) l.append(Text(w));
-                               return l;
-                             })
+                             [](const ProblemResults& p) { return TextList(p.warnings); })
       .def_property_readonly("stations", &StationArray)
       .def_property_readonly("tiebacks", &TiebackArray)
       .def_property_readonly("pressure_rows", &PressureArray)
@@ -296,7 +356,8 @@ PYBIND11_MODULE(_kestra, m) {
       .def_property_readonly("console",
                              [](const AnalysisResults& r) { return Text(r.console); })
       .def_property_readonly("error",
-                             [](const AnalysisResults& r) { return Text(r.error); });
+                             [](const AnalysisResults& r) { return Text(r.error); })
+      .def("summary", &SummaryDict);
 
   py::class_<Analyser>(m, "Analyser")
       .def(py::init<>())

@@ -715,7 +715,10 @@ TEST_F(MainForm, RunAnalysisFillsTheGraphsAndWritesTheReport) {
   EXPECT_FALSE(QFileInfo::exists(QCoreApplication::applicationDirPath() +
                                  QStringLiteral("/names.dat")));
   EXPECT_EQ(QDir::currentPath(), QFileInfo(input).absolutePath());
-  EXPECT_TRUE(f.MdiArea()->subWindowList().isEmpty());
+  // Every window closed, and the results summary shown.
+  ASSERT_EQ(f.MdiArea()->subWindowList().size(), 1);
+  EXPECT_EQ(f.MdiArea()->subWindowList()[0]->widget()->objectName(),
+            QStringLiteral("ResultsSummary"));
 
   Open("GraphicsMenu");
   for (const char* name : {"Comppy", "CompDef", "DefMomShear", "CompLD"}) {

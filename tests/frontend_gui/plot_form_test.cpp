@@ -430,6 +430,9 @@ class PlotWindows : public ::testing::Test {
     form->CompRunClick();
     ProcessEvents();
     ASSERT_TRUE(form->PlotDataLoaded());
+    // The results summary the run shows: the graphs' windows count alone.
+    form->MdiArea()->closeAllSubWindows();
+    ProcessEvents();
     recorded.messages.clear();
   }
   void TearDown() override {

@@ -25,6 +25,7 @@ set(expected
   usr/${LIBDIR}/libkestra.so
   usr/include/kestra/analysis.h
   usr/include/kestra/kestra.h
+  usr/include/kestra/summary.h
   usr/share/doc/kestra/user-guide.html
   usr/share/doc/kestra/screenshots/main-window.png
   usr/share/doc/kestra/examples/cantilever-sand.ks5d)

@@ -291,14 +291,14 @@ TEST(RunSummary, ReadsIterationsClosureAndLargestValues) {
       "     1   0.500E+00  -0.200E-01  -0.216E-01  -0.600E+02   0.100E+05   0.100E+05   0.300E+11\n"
       "     2   0.100E+01   0.100E-01  -0.216E-01   0.500E+02   0.100E+05   0.100E+05   0.300E+11\n"
       "\n";
-  const kestra::RunSummary s = kestra::SummarizeReport(report);
+  const kestra::ResultsSummary s = kestra::Summarize(kestra::ResultsFromReport(report));
   ASSERT_EQ(s.problems.size(), 1u);
   EXPECT_EQ(s.problems[0].iterations, 7);
   EXPECT_FALSE(s.problems[0].closed);
-  EXPECT_DOUBLE_EQ(s.problems[0].max_deflection, -0.02);
-  EXPECT_DOUBLE_EQ(s.problems[0].max_moment_depth, 0.5);
-  EXPECT_EQ(s.length_unit, "M");
-  EXPECT_EQ(s.moment_unit, "KN-M");
+  EXPECT_DOUBLE_EQ(s.deflection.at.value, -0.02);
+  EXPECT_DOUBLE_EQ(s.negative_moment.at.depth, 0.5);
+  EXPECT_EQ(s.units.length, "M");
+  EXPECT_EQ(s.units.moment, "KN-M");
   EXPECT_EQ(kestra::FormatSummaryLine("w.ks5d", s),
             "w.ks5d: iterations 7, NOT CLOSED; max |deflection| 2.000E-02 M at depth "
             "5.000E-01 M; max |moment| 6.000E+01 KN-M at depth 5.000E-01 M");
@@ -311,7 +311,7 @@ TEST(RunSummary, AWallWithoutAStableStateIsMarked) {
       "\n"
       "     ***** WALL UNSTABLE: AXIAL LOAD ABOVE BUCKLING LOAD *****\n"
       "\n";
-  const kestra::RunSummary s = kestra::SummarizeReport(report);
+  const kestra::ResultsSummary s = kestra::Summarize(kestra::ResultsFromReport(report));
   ASSERT_EQ(s.problems.size(), 1u);
   EXPECT_TRUE(s.problems[0].unstable);
   EXPECT_NE(kestra::FormatSummaryLine("w.ks5d", s).find("iterations 2, closed, UNSTABLE;"),

@@ -7,6 +7,7 @@
 #ifndef KESTRA_IKESTRA_H
 #define KESTRA_IKESTRA_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -23,6 +24,14 @@ extern "C" {
 
 KESTRA_EXPORT int32_t IKESTRA(int32_t code);
 KESTRA_EXPORT int32_t _IKESTRA(int32_t code);
+
+/* The results summary of a report (the text of a .ks5o file) as fixed-layout
+ * text, for a caller that ran the analysis through the entry point and has
+ * only its files. Writes at most `capacity` bytes, the closing NUL included,
+ * into `text` (NULL with capacity 0 asks for the length) and returns the
+ * length of the whole summary without the NUL. */
+KESTRA_EXPORT size_t KESTRA_SUMMARY(const char* report, size_t length,
+                                    char* text, size_t capacity);
 
 #ifdef __cplusplus
 }
