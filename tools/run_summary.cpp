@@ -20,6 +20,14 @@ bool ParseDouble(const std::string& token, double& v) {
   return r.ec == std::errc() && r.ptr == token.data() + token.size();
 }
 
+// "     ***** TEXT *****" gives TEXT.
+std::string WarningText(std::string_view line) {
+  std::string text = Trim(line);
+  while (!text.empty() && (text.front() == '*' || text.front() == ' ')) text.erase(0, 1);
+  while (!text.empty() && (text.back() == '*' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
 std::string Number(double v) {
   char buf[32];
   auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 3);
@@ -51,8 +59,10 @@ RunSummary SummarizeReport(std::string_view report) {
       if (recent.size() > 3) recent.erase(recent.begin());
     }
     if (line.find("ERROR") != std::string::npos ||
-        line.find("TOO MUCH DATA FOR AVAILABLE STORAGE") != std::string::npos)
+        line.find("TOO MUCH DATA FOR AVAILABLE STORAGE") != std::string::npos) {
+      if (s.errors.empty()) s.results_before_error = s.problems.size();
       s.errors.push_back(Trim(line));
+    }
     if (line.rfind("     RESULTS -- ITERATION", 0) == 0) {
       ProblemSummary p;
       p.iterations = std::atoi(line.c_str() + 25);
@@ -64,6 +74,9 @@ RunSummary SummarizeReport(std::string_view report) {
     if (line.find("SOLUTION NOT CLOSED") != std::string::npos) p.closed = false;
     if (line.find("***** WALL UNSTABLE") != std::string::npos)
       p.unstable = true;
+    // Between the results heading and its table.
+    if (state == Outside && line.rfind("     ***** ", 0) == 0)
+      p.warnings.push_back(WarningText(line));
     if (line.rfind("   STA I      X", 0) == 0) {
       state = Units;
       continue;

@@ -20,6 +20,7 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
+#include <utility>
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -175,6 +176,9 @@ class CellDelegate : public QStyledItemDelegate {
       // A click on the text opens the list too, as on a plain drop-down;
       // typing needs no click.
       line->installEventFilter(new PopupOnClick(combo));
+      // A list closed without a choice (Escape) leaves the shown choice
+      // selected again: a number typed next replaces it.
+      combo->view()->installEventFilter(new SelectOnHide(line));
       // Choosing from the list is an entry: it goes to the table at once.
       connect(combo, &QComboBox::activated, line, [this, line] {
         line->selectAll();
@@ -272,6 +276,23 @@ class CellDelegate : public QStyledItemDelegate {
   }
 
  private:
+  class SelectOnHide : public QObject {
+   public:
+    explicit SelectOnHide(QLineEdit* line) : QObject(line), line_(line) {}
+
+   protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+      if (event->type() == QEvent::Hide) {
+        // After the drop-down has put its text back.
+        QTimer::singleShot(0, line_, [line = line_] { line->selectAll(); });
+      }
+      return false;
+    }
+
+   private:
+    QLineEdit* line_;
+  };
+
   class PopupOnClick : public QObject {
    public:
     explicit PopupOnClick(QComboBox* combo) : QObject(combo), combo_(combo) {}
@@ -360,13 +381,16 @@ class CellGrid : public QTableWidget {
   }
 
   // A click on a choice cell opens its list: on release, so that the
-  // release does not pick an item at once, and before the view would start
-  // its own (delayed) editing of a cell clicked again.
+  // release does not pick an item at once. A click on another cell opens
+  // its editor at once, its text selected: keys typed at any time after the
+  // click replace the value (the view's own editing of a cell clicked again
+  // waits for a double click, and drops keys typed meanwhile).
   void mouseReleaseEvent(QMouseEvent* event) override {
     const QModelIndex index = indexAt(event->position().toPoint());
     if (event->button() == Qt::LeftButton && index.isValid() &&
-        index == pressed_ && index == currentIndex()) {
-      form_.OpenChoiceList(index);
+        index == pressed_ && index == currentIndex() &&
+        !form_.OpenChoiceList(index)) {
+      form_.OpenEditor(index);
     }
     pressed_ = QPersistentModelIndex();
     QTableWidget::mouseReleaseEvent(event);
@@ -447,7 +471,11 @@ TTableForm::TTableForm(TGridTable& table, TTableWindows& windows,
       }));
   delete plain;
   grid_->setSelectionMode(QAbstractItemView::ContiguousSelection);
-  grid_->setEditTriggers(QAbstractItemView::AllEditTriggers);
+  // A click opens the editor itself (CellGrid::mouseReleaseEvent).
+  grid_->setEditTriggers(QAbstractItemView::CurrentChanged |
+                         QAbstractItemView::DoubleClicked |
+                         QAbstractItemView::EditKeyPressed |
+                         QAbstractItemView::AnyKeyPressed);
   grid_->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
   grid_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   grid_->setWordWrap(false);
@@ -534,16 +562,21 @@ void TTableForm::Attach() {
     Release();
   };
   Refresh();
+  grid_->setFocus();
+}
 
-  refreshing_ = true;
+// The first data cell, when the cursor stands on none (a new window, or a
+// table emptied under it).
+void TTableForm::CursorToFirstCell() {
+  if (grid_->currentIndex().isValid()) return;
+  const bool was = std::exchange(refreshing_, true);
   for (int c = 0; c < grid_->columnCount(); ++c) {
     if (Selectable(c) && grid_->rowCount() > 0) {
       grid_->setCurrentCell(0, c);
       break;
     }
   }
-  refreshing_ = false;
-  grid_->setFocus();
+  refreshing_ = was;
 }
 
 // The discarding table is mid-destruction: its OnDiscarded is running and
@@ -610,7 +643,11 @@ void TTableForm::Refresh() {
   const int rows = table.RowCount();
   header_rows_ = table.HeaderRows();
   view_.cols_shown = std::min(view_.cols_shown, columns);
-  view_.rows_shown = std::min(view_.rows_shown, rows);
+  // A window that showed every row keeps doing so when the table grows: a
+  // file opened under it empties the table before reading its rows.
+  const bool all_rows_shown = view_.rows_shown >= grid_->rowCount();
+  view_.rows_shown = all_rows_shown ? std::min(rows, most_rows_shown_)
+                                    : std::min(view_.rows_shown, rows);
 
   grid_->setColumnCount(columns);
   grid_->setRowCount(rows);
@@ -690,6 +727,7 @@ void TTableForm::Refresh() {
 
   RowButtonsState();
   refreshing_ = false;
+  CursorToFirstCell();
   LayoutWindow();
   TableRedrawn();
 }
@@ -830,6 +868,18 @@ bool TTableForm::OpenChoiceList(const QModelIndex& index) {
   list->setFocus();
   list->showPopup();
   return true;
+}
+
+void TTableForm::OpenEditor(const QModelIndex& index) {
+  if (!table_ || !index.isValid() || index != grid_->currentIndex() ||
+      !Selectable(index.column())) {
+    return;
+  }
+  if (!delegate_->EditorOn(index)) grid_->edit(index);
+  if (QLineEdit* editor = delegate_->EditorOn(index)) {
+    editor->setFocus(Qt::MouseFocusReason);
+    editor->selectAll();
+  }
 }
 
 bool TTableForm::MoveTo(int col, int row) {

@@ -1,5 +1,6 @@
 #include "table_form.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QComboBox>
@@ -571,6 +572,100 @@ TEST_F(TableForm, RendersToAPicture) {
                                      .replace(' ', '_')));
     }
   }
+}
+
+}  // namespace
+}  // namespace kestra
+
+namespace kestra {
+namespace {
+
+// Where keys typed now go: the open editor, else the grid.
+QWidget* KeyTarget(TTableForm& form) {
+  QWidget* focus = QApplication::focusWidget();
+  return focus ? focus : form.Grid();
+}
+
+// A click on a cell, and keys typed at once after it, replace the cell's
+// value: on another cell, on the current cell before any editor opened, on
+// the current cell after Escape closed its editor, and on a cell whose
+// whole text is selected.
+TEST_F(TableForm, KeysTypedRightAfterAClickReplaceTheValue) {
+  TGridTable& anchors = tables.TiebackTable1;
+  anchors.SetRowCount(2);
+  for (int row = 0; row < 2; ++row) {
+    anchors.SetCellFloat(tiebacks::kUnbondedLength, row, 6);
+    anchors.SetCellFloat(tiebacks::kAngle, row, 15);
+  }
+  TTableForm& form = Open(anchors);
+  form.show();
+  form.activateWindow();
+  ProcessEvents();
+  QTableWidget* grid = form.Grid();
+  const auto click = [&](int col, int row) {
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellRect(form, col, row).center());
+  };
+  const auto type_and_enter = [&](const char* keys) {
+    QTest::keyClicks(KeyTarget(form), keys);
+    QTest::keyClick(KeyTarget(form), Qt::Key_Return);
+    ProcessEvents();
+  };
+
+  // Another cell.
+  click(tiebacks::kUnbondedLength, 0);
+  type_and_enter("30");
+  EXPECT_EQ(anchors.CellFloat(tiebacks::kUnbondedLength, 0), 30);
+
+  // The current cell, no editor open yet.
+  ASSERT_TRUE(form.MoveTo(tiebacks::kAngle, 1));
+  if (QLineEdit* editor = Editor(form)) QTest::keyClick(editor, Qt::Key_Escape);
+  ProcessEvents();
+  click(tiebacks::kAngle, 1);
+  type_and_enter("17.5");
+  EXPECT_EQ(anchors.CellFloat(tiebacks::kAngle, 1), 17.5);
+
+  // The cell the user comes back to from another window.
+  click(tiebacks::kAngle, 0);
+  QWidget elsewhere;
+  elsewhere.show();
+  elsewhere.activateWindow();
+  ProcessEvents();
+  form.activateWindow();
+  ProcessEvents();
+  click(tiebacks::kAngle, 0);
+  type_and_enter("20");
+  EXPECT_EQ(anchors.CellFloat(tiebacks::kAngle, 0), 20);
+
+  // A click in the editor that has the focus places the caret: typing
+  // then edits the text.
+  click(tiebacks::kUnbondedLength, 1);
+  QLineEdit* editor = Editor(form);
+  ASSERT_NE(editor, nullptr);
+  QTest::mouseClick(editor, Qt::LeftButton, {}, QPoint(editor->width() - 2, editor->height() / 2));
+  type_and_enter("0");
+  EXPECT_EQ(anchors.CellFloat(tiebacks::kUnbondedLength, 1), 60);
+  EXPECT_TRUE(recorded.messages.empty());
+}
+
+// A number typed after the soil list was closed with Escape replaces the
+// shown choice.
+TEST_F(TableForm, NumberTypedAfterEscapeFromTheSoilListReplacesTheChoice) {
+  TTableForm& form = Open(tables.NewSoil);
+  form.show();
+  ProcessEvents();
+  ASSERT_TRUE(form.MoveTo(soil_layers::kSoilType, 0));
+  ASSERT_TRUE(form.OpenChoiceList(form.Grid()->currentIndex()));
+  QComboBox* list = ChoiceList(form);
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(list->view()->isVisible());
+  QPointer<QComboBox> alive(list);
+  QTest::keyClick(list->view(), Qt::Key_Escape);
+  ProcessEvents();
+  EXPECT_TRUE(!alive || !alive->view()->isVisible());
+  QTest::keyClicks(KeyTarget(form), "4");
+  QTest::keyClick(KeyTarget(form), Qt::Key_Return);
+  EXPECT_TRUE(recorded.messages.empty()) << recorded.messages.front();
+  EXPECT_EQ(tables.NewSoil.CellInteger(soil_layers::kSoilType, 0), 4);
 }
 
 }  // namespace
