@@ -35,6 +35,7 @@
 #include "dynlib.h"
 #include "icons.h"
 #include "info_box_widget.h"
+#include "gl_window.h"
 #include "install_layout.h"
 #include "names_file.h"
 #include "plot_form.h"
@@ -110,6 +111,8 @@ TMainForm::TMainForm(QWidget* parent)
   mdi_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
   setCentralWidget(mdi_);
   setAcceptDrops(true);
+  // The 3D view draws with OpenGL inside this window.
+  PrepareForOpenGL(this);
   setWindowIcon(ToolIcon(QStringLiteral("profile")));
 
   createActions();
