@@ -998,6 +998,28 @@ TEST_F(MainForm, RunTellsTheWarningsOfEachStage) {
   EXPECT_NE(told.find("Computations are completed."), std::string::npos);
 }
 
+// The report's error line reaches the user in an error box.
+TEST_F(MainForm, RunTellsTheErrorLineOfTheReport) {
+  TMainForm& f = Form();
+  f.OpenFileName(Example(QStringLiteral("wall-on-springs.ks5d")));
+  // Without its springs the wall is free to move.
+  f.Action(QStringLiteral("OptionsLateralSpring"))->trigger();
+  ASSERT_FALSE(f.Data().ApplySprings);
+  recorded.messages.clear();
+  ScopedQuestionSink yes([](QWidget*, const std::string&) { return Answer::kYes; });
+  f.CompRunClick();
+  ProcessEvents();
+  ASSERT_FALSE(recorded.messages.empty());
+  const std::string& told = recorded.messages[0];
+  EXPECT_EQ(told.rfind("The analysis stopped:\nERROR -- SINGULAR SOLUTION: THE WALL IS FREE "
+                       "TO MOVE OR HAS NO STIFFNESS\n",
+                       0),
+            0u)
+      << told;
+  EXPECT_NE(told.find("Computations are completed."), std::string::npos);
+  EXPECT_EQ(recorded.kind_of[told], MessageKind::kError);
+}
+
 // A script stands in for the editor and records its arguments.
 TEST_F(MainForm, TextFilesReachTheEditorAsOneArgument) {
   const QString log = dir.filePath(QStringLiteral("editor.log"));
