@@ -261,6 +261,15 @@ class CellDelegate : public QStyledItemDelegate {
   }
 
   bool eventFilter(QObject* object, QEvent* event) override {
+    // An editor that gets the focus back (from another window, a message,
+    // the keyboard) has its text selected: keys typed next replace it. A
+    // click into its text places the caret instead.
+    if (event->type() == QEvent::FocusIn && object == editor_ &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason) {
+      const bool handled = QStyledItemDelegate::eventFilter(object, event);
+      editor_->selectAll();
+      return handled;
+    }
     if (event->type() == QEvent::KeyPress ||
         event->type() == QEvent::KeyRelease) {
       on_key_(*static_cast<QKeyEvent*>(event));

@@ -637,6 +637,19 @@ TEST_F(TableForm, KeysTypedRightAfterAClickReplaceTheValue) {
   type_and_enter("20");
   EXPECT_EQ(anchors.CellFloat(tiebacks::kAngle, 0), 20);
 
+  // An editor that gets the focus back from another window has its text
+  // selected, whatever a focus change did to the selection.
+  click(tiebacks::kAngle, 1);
+  QLineEdit* back = Editor(form);
+  ASSERT_NE(back, nullptr);
+  back->deselect();
+  back->end(false);
+  QFocusEvent returned(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+  QCoreApplication::sendEvent(back, &returned);
+  EXPECT_EQ(back->selectedText(), back->text());
+  type_and_enter("16");
+  EXPECT_EQ(anchors.CellFloat(tiebacks::kAngle, 1), 16);
+
   // A click in the editor that has the focus places the caret: typing
   // then edits the text.
   click(tiebacks::kUnbondedLength, 1);
