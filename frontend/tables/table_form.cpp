@@ -191,6 +191,7 @@ class CellDelegate : public QStyledItemDelegate {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     editor_ = qobject_cast<QLineEdit*>(editor);
     editor_index_ = index;
+    caret_by_click_ = false;
     return editor;
   }
 
@@ -268,7 +269,21 @@ class CellDelegate : public QStyledItemDelegate {
         static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason) {
       const bool handled = QStyledItemDelegate::eventFilter(object, event);
       editor_->selectAll();
+      caret_by_click_ = false;
       return handled;
+    }
+    // A cell is clicked, then typed into: the first click on an editor whose
+    // whole text is selected keeps it selected, so the keys replace the
+    // value; a further click (or a double click) places the caret.
+    if (event->type() == QEvent::MouseButtonPress && object == editor_) {
+      const auto* press = static_cast<QMouseEvent*>(event);
+      const bool whole = !editor_->text().isEmpty() &&
+                         editor_->selectedText() == editor_->text();
+      if (press->button() == Qt::LeftButton && whole && !caret_by_click_) {
+        caret_by_click_ = true;
+        editor_->setFocus(Qt::MouseFocusReason);
+        return true;
+      }
     }
     if (event->type() == QEvent::KeyPress ||
         event->type() == QEvent::KeyRelease) {
@@ -344,6 +359,9 @@ class CellDelegate : public QStyledItemDelegate {
   std::function<void(const QKeyEvent&)> on_key_;
   std::function<void()> on_chosen_;
   mutable QPointer<QLineEdit> editor_;
+  // The editor's text was clicked once already: the next click places the
+  // caret.
+  mutable bool caret_by_click_ = false;
   mutable QPersistentModelIndex editor_index_;
 };
 

@@ -650,14 +650,25 @@ TEST_F(TableForm, KeysTypedRightAfterAClickReplaceTheValue) {
   type_and_enter("16");
   EXPECT_EQ(anchors.CellFloat(tiebacks::kAngle, 1), 16);
 
-  // A click in the editor that has the focus places the caret: typing
-  // then edits the text.
+  // A click on the open editor of the current cell, its text selected,
+  // keeps the text selected: typing replaces it ...
   click(tiebacks::kUnbondedLength, 1);
   QLineEdit* editor = Editor(form);
   ASSERT_NE(editor, nullptr);
-  QTest::mouseClick(editor, Qt::LeftButton, {}, QPoint(editor->width() - 2, editor->height() / 2));
+  const QPoint end_of_text(editor->width() - 2, editor->height() / 2);
+  QTest::mouseClick(editor, Qt::LeftButton, {}, end_of_text);
+  EXPECT_EQ(editor->selectedText(), editor->text());
+  type_and_enter("7");
+  EXPECT_EQ(anchors.CellFloat(tiebacks::kUnbondedLength, 1), 7);
+
+  // ... and a second click places the caret: typing then edits the text.
+  click(tiebacks::kUnbondedLength, 0);
+  editor = Editor(form);
+  ASSERT_NE(editor, nullptr);
+  QTest::mouseClick(editor, Qt::LeftButton, {}, end_of_text);
+  QTest::mouseClick(editor, Qt::LeftButton, {}, end_of_text);
   type_and_enter("0");
-  EXPECT_EQ(anchors.CellFloat(tiebacks::kUnbondedLength, 1), 60);
+  EXPECT_EQ(anchors.CellFloat(tiebacks::kUnbondedLength, 0), 300);
   EXPECT_TRUE(recorded.messages.empty());
 }
 
