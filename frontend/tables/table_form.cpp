@@ -248,6 +248,10 @@ class CellDelegate : public QStyledItemDelegate {
     return nullptr;
   }
 
+  // The cell of the open editor was clicked: the next click places the
+  // caret.
+  void CellClicked() const { caret_by_click_ = true; }
+
   // The drop-down open on `index`, if any.
   QComboBox* ChoiceEditorOn(const QModelIndex& index) const {
     QLineEdit* line = EditorOn(index);
@@ -272,9 +276,10 @@ class CellDelegate : public QStyledItemDelegate {
       caret_by_click_ = false;
       return handled;
     }
-    // A cell is clicked, then typed into: the first click on an editor whose
-    // whole text is selected keeps it selected, so the keys replace the
-    // value; a further click (or a double click) places the caret.
+    // A cell is clicked, then typed into: a click on an editor whose whole
+    // text is selected keeps it selected, so the keys replace the value,
+    // unless the cell was clicked already (a cell clicked again, or double-
+    // clicked, is edited: the click places the caret).
     if (event->type() == QEvent::MouseButtonPress && object == editor_) {
       const auto* press = static_cast<QMouseEvent*>(event);
       const bool whole = !editor_->text().isEmpty() &&
@@ -906,6 +911,7 @@ void TTableForm::OpenEditor(const QModelIndex& index) {
   if (QLineEdit* editor = delegate_->EditorOn(index)) {
     editor->setFocus(Qt::MouseFocusReason);
     editor->selectAll();
+    delegate_->CellClicked();
   }
 }
 

@@ -650,22 +650,25 @@ TEST_F(TableForm, KeysTypedRightAfterAClickReplaceTheValue) {
   type_and_enter("16");
   EXPECT_EQ(anchors.CellFloat(tiebacks::kAngle, 1), 16);
 
-  // A click on the open editor of the current cell, its text selected,
-  // keeps the text selected: typing replaces it ...
-  click(tiebacks::kUnbondedLength, 1);
+  // A click on the cell Enter moved to, its editor open with the text
+  // selected, keeps the text selected: typing replaces it ...
+  ASSERT_TRUE(form.MoveTo(tiebacks::kUnbondedLength, 0));
+  QTest::keyClick(KeyTarget(form), Qt::Key_Return);
+  ProcessEvents();
   QLineEdit* editor = Editor(form);
   ASSERT_NE(editor, nullptr);
+  ASSERT_EQ(form.Grid()->currentIndex().row(), 1);
   const QPoint end_of_text(editor->width() - 2, editor->height() / 2);
   QTest::mouseClick(editor, Qt::LeftButton, {}, end_of_text);
   EXPECT_EQ(editor->selectedText(), editor->text());
   type_and_enter("7");
   EXPECT_EQ(anchors.CellFloat(tiebacks::kUnbondedLength, 1), 7);
 
-  // ... and a second click places the caret: typing then edits the text.
+  // ... while a cell clicked a second time is edited: the click places the
+  // caret.
   click(tiebacks::kUnbondedLength, 0);
   editor = Editor(form);
   ASSERT_NE(editor, nullptr);
-  QTest::mouseClick(editor, Qt::LeftButton, {}, end_of_text);
   QTest::mouseClick(editor, Qt::LeftButton, {}, end_of_text);
   type_and_enter("0");
   EXPECT_EQ(anchors.CellFloat(tiebacks::kUnbondedLength, 0), 300);
