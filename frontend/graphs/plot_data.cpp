@@ -280,6 +280,12 @@ void Load(ResultGraphs& g, TWordReader& in, const PlotProject& project) {
   g.pltDMS.ShowThree = true;
   ReadResultRows(g, 0, in, units, nRows);
   MatchDepthGraphs(g, r);
+  // A stage name the reader gave to the project before goes; one problem
+  // has none (the names the user gave stay).
+  for (TGraphPlot* p : {&g.pltDef, &g.pltMom, &g.pltShear, &g.pltSoil, &g.pltDMS}) {
+    std::string& name = p->Line(kMain, 0).Name;
+    if (name.starts_with("Stage: ") || name == "Short-Term") name.clear();
+  }
   if (g.pltDMS.LineCount(kMain) > 0) LayerOverlay(g.pltDMS, project);
 
   const int blocks = r;

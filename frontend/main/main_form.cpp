@@ -35,6 +35,7 @@
 #include "dynlib.h"
 #include "icons.h"
 #include "info_box_widget.h"
+#include "gl_window.h"
 #include "install_layout.h"
 #include "names_file.h"
 #include "plot_form.h"
@@ -53,13 +54,6 @@ constexpr int32_t kConsistencyCode = 16;
 
 std::string Std(const QString& text) { return text.toStdString(); }
 QString QStr(const std::string& text) { return QString::fromStdString(text); }
-
-// The name without its folder, first letter upper case.
-QString ShownName(const QString& path) {
-  QString name = QFileInfo(path).fileName();
-  if (!name.isEmpty()) name[0] = name[0].toUpper();
-  return name;
-}
 
 // The engine takes the current directory; the GUI has one thread, so the
 // directory is changed for the call and restored afterwards.
@@ -117,6 +111,8 @@ TMainForm::TMainForm(QWidget* parent)
   mdi_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
   setCentralWidget(mdi_);
   setAcceptDrops(true);
+  // The 3D view draws with OpenGL inside this window.
+  PrepareForOpenGL(this);
   setWindowIcon(ToolIcon(QStringLiteral("profile")));
 
   createActions();
@@ -216,7 +212,7 @@ void TMainForm::Guard(const std::function<void()>& command) {
   try {
     command();
   } catch (const std::exception& e) {
-    ShowInformation(this, e.what());
+    ShowError(this, e.what());
   }
   UpdateToolbar();
 }
@@ -425,29 +421,20 @@ void TMainForm::createActions() {
   Connect(NewAction(QStringLiteral("WindowArrange"), QStringLiteral("&Arrange Icons")),
           [this] { ArrangeIcons(); });
 
-  // Help.
-  Connect(NewAction(QStringLiteral("HelpContents"), QStringLiteral("&Contents")),
-          [this] {
-            Handled(QStringLiteral("HelpContents"), [this] {
-              const QString guide = QString::fromStdU16String(
-                  UserGuidePath(QCoreApplication::applicationDirPath().toStdU16String())
-                      .u16string());
-              const auto cannot = [this, guide](const QString& reason) {
-                ShowInformation(this, Std(QStringLiteral("Cannot open the user guide \"") +
-                                          guide + QStringLiteral("\".\n") + reason +
-                                          QStringLiteral(".\nSet a default web browser "
-                                                         "(xdg-settings set default-web-browser "
-                                                         "NAME.desktop) or open the file in "
-                                                         "a browser.")));
-              };
-              if (!QFileInfo::exists(guide))
-                cannot(QStringLiteral("The file is missing"));
-              else
-                OpenWithDesktop(guide, this, cannot);
-            });
-          });
-  elsewhere("UserssManual1", "&User's Manual");
-  elsewhere("Tec1", "&Technical Manual");
+  // Help: the documents installed with the program, opened by the desktop's
+  // program for their type.
+  const auto documents = [this](const char* name, const char* caption,
+                                std::vector<const char*> files) {
+    const QString key = QString::fromLatin1(name);
+    Connect(NewAction(key, QString::fromLatin1(caption)), [this, key, files] {
+      Handled(key, [this, files] {
+        for (const char* document : files) OpenDocument(QString::fromLatin1(document));
+      });
+    });
+  };
+  documents("HelpContents", "&Contents", {"user-guide.html"});
+  documents("UserssManual1", "&User's Manual", {"user-guide.html"});
+  documents("Tec1", "&Technical Manual", {"engine.md", "verification.md"});
   Connect(NewAction(QStringLiteral("HelpAbout"), QStringLiteral("&About...")),
           [this] {
             Handled(QStringLiteral("HelpAbout"), [this] {
@@ -458,7 +445,44 @@ void TMainForm::createActions() {
                               "program.");
             });
           });
-  elsewhere("CheckforUpdates1", "Check for &Updates");
+  Connect(NewAction(QStringLiteral("CheckforUpdates1"), QStringLiteral("Check for &Updates")),
+          [this] {
+            Handled(QStringLiteral("CheckforUpdates1"), [this] {
+              ShowInformation(
+                  this,
+                  std::string("This is KESTRA ") + kProgramVersion +
+                      ".\n\nThe program does not look for updates on the "
+                      "network itself. A newer version comes as a new kestra "
+                      "package (kestra_VERSION_amd64.deb) from the place this "
+                      "one came from, installed with\n  sudo apt-get install "
+                      "./kestra_VERSION_amd64.deb\nor is built from its source "
+                      "as its README describes.");
+            });
+          });
+}
+
+// A document of the installed docs/ folder; when it is missing or nothing
+// opens it, the user is told what was tried.
+void TMainForm::OpenDocument(const QString& name) {
+  const QString path = QString::fromStdU16String(
+      DocumentPath(QCoreApplication::applicationDirPath().toStdU16String(),
+                   name.toStdU16String())
+          .u16string());
+  const QString what = name == QStringLiteral("user-guide.html")
+                           ? QStringLiteral("the user guide")
+                           : QStringLiteral("the manual");
+  const auto cannot = [this, path, what](const QString& reason) {
+    ShowWarning(this, Std(QStringLiteral("Cannot open ") + what + QStringLiteral(" \"") +
+                          path + QStringLiteral("\".\n") + reason +
+                          QStringLiteral(".\nSet a default web browser "
+                                         "(xdg-settings set default-web-browser "
+                                         "NAME.desktop) or open the file in "
+                                         "a browser.")));
+  };
+  if (!QFileInfo::exists(path))
+    cannot(QStringLiteral("The file is missing"));
+  else
+    OpenWithDesktop(path, this, cannot);
 }
 
 void TMainForm::createMenus() {
@@ -784,25 +808,37 @@ void TMainForm::OpenFileName(const QString& path,
                               QStringLiteral("\".")));
     return;
   }
-  QDir::setCurrent(file.absolutePath());
   const InputFileKind read_kind = kind.value_or(KindFromExtension(Std(absolute)));
   std::string message;
+  bool opened = false;
   try {
-    message = project_->Open(Std(absolute), read_kind);
+    message = project_->OpenWhole(Std(absolute), read_kind, opened);
   } catch (...) {
+    if (!opened) throw;  // the project was not touched
     project_->New();
     UpdateCaption();
     AfterProjectChange();
     throw;
   }
-  if (!message.empty()) ShowInformation(this, message);
+  // A file that is not an input data file, or does not read to its end,
+  // is not opened: the project open before stays.
+  if (!opened) {
+    ShowWarning(this, message + "\n\n" + Std(QStringLiteral("The file \"") + absolute +
+                      QStringLiteral("\" was not opened.")));
+    return;
+  }
+  QDir::setCurrent(file.absolutePath());
   UpdateCaption();
   plot_windows_->CloseAll();
   LoadPlotData(false);
-  AddRecentFile(absolute);
-  ShowInformation(this, Std(QStringLiteral("Data file: ") + ShownName(absolute) +
-                            QStringLiteral(", has been read by KESTRA 2015")));
+  // Every open window shows the new project before any message takes the
+  // focus from it.
   AfterProjectChange();
+  if (!message.empty()) ShowWarning(this, message);
+  AddRecentFile(absolute);
+  // The name as it is: on Linux another first letter names another file.
+  ShowInformation(this, Std(QStringLiteral("Data file: ") + file.fileName() +
+                            QStringLiteral(", has been read by KESTRA 2015")));
 }
 
 bool TMainForm::FileSaveClick() {
@@ -811,7 +847,7 @@ bool TMainForm::FileSaveClick() {
   try {
     project_->Save();
   } catch (const std::exception& e) {
-    ShowInformation(this, e.what());
+    ShowError(this, e.what());
     return false;
   }
   return true;
@@ -836,7 +872,7 @@ bool TMainForm::SaveAsIn(const QString& folder) {
   try {
     project_->SaveAs(Std(chosen));
   } catch (const std::exception& e) {
-    ShowInformation(this, e.what());
+    ShowError(this, e.what());
     UpdateCaption();
     return false;
   }
@@ -887,12 +923,12 @@ void TMainForm::CompRunClick() {
   // Each stage was read to be checked.
   if (data.StageCount > 1) RefreshChildren();
   if (!failure.empty()) {
-    ShowInformation(this, failure);
+    ShowError(this, failure);
     return;
   }
   if (const InputProblem* error = FirstError(problems)) {
     ShowProblem(*error);
-    ShowInformation(this, error->message);
+    ShowWarning(this, error->message);
     return;
   }
   for (const InputProblem& warning : problems) {
@@ -904,7 +940,7 @@ void TMainForm::CompRunClick() {
     }
   }
   if (library_) {
-    ShowInformation(this, "Attempt to reinitialize DLL");
+    ShowError(this, "Attempt to reinitialize DLL");
     return;
   }
   // A private working folder: the names file and the engine's scratch
@@ -913,7 +949,7 @@ void TMainForm::CompRunClick() {
   const QString program_folder = QCoreApplication::applicationDirPath();
   if (!work.isValid() ||
       !WriteNamesFile(Std(work.path()), data.FileName, Std(program_folder))) {
-    ShowInformation(this, "The names file for the analysis could not be written.");
+    ShowError(this, "The names file for the analysis could not be written.");
     return;
   }
 
@@ -928,7 +964,7 @@ void TMainForm::CompRunClick() {
     if (!entry) throw EDLLError("_IKESTRA is not exported");
   } catch (const EDLLError&) {
     library_.reset();
-    ShowInformation(this, "Attempt to initialize DLL failed");
+    ShowError(this, "Attempt to initialize DLL failed");
     return;
   }
 
@@ -939,14 +975,22 @@ void TMainForm::CompRunClick() {
     result = entry(kConsistencyCode);
   }
   if (result == 1) {
-    ShowInformation(this,
+    ShowError(this,
                     "Computations can not be performed. Executable files are "
                     "not consistent.\rYou may need to reinstall the program."
                     "\rPlease contact Halcor technical support.");
   } else {
     std::ifstream report(Std(CurrentFile(".ks5o")), std::ios::binary);
-    ShowInformation(this, RunCompletedMessage(std::string(
-                              std::istreambuf_iterator<char>(report), {})));
+    // The problems of the run as the graphs name them.
+    std::vector<std::string> names;
+    if (data.StageCount > 1) {
+      for (int k = 1; k <= data.StageCount; ++k) names.push_back("Stage " + std::to_string(k));
+    } else if (data.LongTermAnalysis) {
+      names = {"Short-Term", "Long-Term"};
+    }
+    const RunOutcome outcome = RunCompleted(
+        std::string(std::istreambuf_iterator<char>(report), {}), names);
+    ShowMessage(this, outcome.kind, outcome.message);
     LoadPlotData(true);
     Handled(QStringLiteral("View3DRefresh"));
   }
@@ -995,7 +1039,7 @@ void TMainForm::LoadPlotData(bool show_errors) {
   if (!in) {
     plot_data_loaded_ = false;
     if (show_errors) {
-      ShowInformation(this, "An error occured in running the main program.");
+      ShowError(this, "An error occured in running the main program.");
     }
     return;
   }
@@ -1018,7 +1062,7 @@ void TMainForm::LoadPlotData(bool show_errors) {
   std::string error;
   plot_data_loaded_ = LoadPlotFile(graphs_, contents, project, &error);
   if (!plot_data_loaded_ && show_errors) {
-    ShowInformation(this, "An error occured in running the main program.");
+    ShowError(this, "An error occured in running the main program.");
   }
   plot_windows_->GraphsChanged();
 }

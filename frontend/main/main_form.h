@@ -167,6 +167,7 @@ class TMainForm : public QMainWindow {
   bool CommitActiveChild();
   void CloseAllChildren();
   void ShowOptionsDialog();
+  void OpenDocument(const QString& name);
   void SwitchToStage(int stage);
   void ToggleApply(ApplySwitch which);
   void ArrangeIcons();

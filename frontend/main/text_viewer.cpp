@@ -27,6 +27,39 @@
 namespace kestra {
 namespace {
 
+// Every character of a report the same width: the columns line up. Fonts
+// such as Noto Sans Mono are that, though Qt does not call them fixed
+// pitch, so the widths themselves decide.
+bool EqualAdvances(const QFont& font) {
+  const QFontMetricsF metrics(font);
+  const qreal width = metrics.horizontalAdvance(QLatin1Char('M'));
+  if (width <= 0) return false;
+  for (const QChar c : QStringLiteral(" il.0W-*|E+")) {
+    if (!qFuzzyCompare(metrics.horizontalAdvance(c), width)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+QFont FixedWidthFont() {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  if (EqualAdvances(font)) return font;
+  // The system's choice is not fixed width here: the first installed
+  // family that is.
+  QStringList families = QFontDatabase::families();
+  std::stable_partition(families.begin(), families.end(),
+                        [](const QString& f) { return QFontDatabase::isFixedPitch(f); });
+  for (const QString& family : families) {
+    QFont candidate(family);
+    candidate.setPointSizeF(font.pointSizeF());
+    if (EqualAdvances(candidate)) return candidate;
+  }
+  return font;
+}
+
+namespace {
+
 constexpr int kColumns = 110;
 constexpr int kLines = 40;
 constexpr qreal kPrintPoints = 9.0;
@@ -70,7 +103,7 @@ TTextViewer::TTextViewer(const QString& path, QWidget* owner)
   text_->setReadOnly(true);
   text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   text_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  text_->setFont(FixedWidthFont());
   setCentralWidget(text_);
 
   find_bar_ = new QToolBar(QStringLiteral("Find"), this);

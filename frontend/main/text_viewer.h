@@ -3,6 +3,7 @@
 // It stands in when no text editor is set or the one set cannot be used.
 #pragma once
 
+#include <QFont>
 #include <QMainWindow>
 #include <QString>
 #include <functional>
@@ -14,6 +15,9 @@ class QPrinter;
 class QToolBar;
 
 namespace kestra {
+
+// A font whose characters all have the same width, from any installed set.
+QFont FixedWidthFont();
 
 class TTextViewer : public QMainWindow {
   Q_OBJECT

@@ -32,9 +32,13 @@ fs::path EngineLibraryPath(const fs::path& program_folder) {
   return BuildOrInstalled(program_folder, kEngineLibraryName, KESTRA_LIBRARY_FROM_PROGRAM);
 }
 
-fs::path UserGuidePath(const fs::path& program_folder) {
-  return BuildOrInstalled(program_folder, fs::path("docs") / "user-guide.html",
+fs::path DocumentPath(const fs::path& program_folder, const fs::path& name) {
+  return BuildOrInstalled(program_folder, fs::path("docs") / name,
                           KESTRA_GUIDE_FROM_PROGRAM);
+}
+
+fs::path UserGuidePath(const fs::path& program_folder) {
+  return DocumentPath(program_folder, "user-guide.html");
 }
 
 }  // namespace kestra

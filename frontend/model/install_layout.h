@@ -10,6 +10,9 @@ namespace kestra {
 inline constexpr char kEngineLibraryName[] = "libKestra2015_DLL.so";
 
 std::filesystem::path EngineLibraryPath(const std::filesystem::path& program_folder);
+// A document of docs/ ("user-guide.html", "engine.md", "verification.md").
+std::filesystem::path DocumentPath(const std::filesystem::path& program_folder,
+                                   const std::filesystem::path& name);
 std::filesystem::path UserGuidePath(const std::filesystem::path& program_folder);
 
 }  // namespace kestra

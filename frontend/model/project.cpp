@@ -50,6 +50,20 @@ std::string TProject::Open(const std::string& path, InputFileKind kind) {
   return OpenText(ReadFileText(path), path, kind);
 }
 
+std::string TProject::OpenWhole(const std::string& path, InputFileKind kind,
+                                bool& opened) {
+  opened = false;
+  const std::string text = ReadFileText(path);
+  {
+    // Read on tables of its own first: the shown ones keep the project.
+    InputTables scratch;
+    TReadResult trial = ReadInputText(text, kind, scratch);
+    if (!trial.data || !trial.message.empty()) return trial.message;
+  }
+  opened = true;
+  return OpenText(text, path, kind);
+}
+
 std::string TProject::OpenText(const std::string& text,
                                const std::string& file_name,
                                InputFileKind kind) {

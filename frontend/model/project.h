@@ -37,6 +37,11 @@ class TProject {
   // A file that cannot be read throws EInOutError and keeps the project.
   // Returns the reader's message, empty when the whole file was read.
   std::string Open(const std::string& path, InputFileKind kind);
+  // File Open in the desktop program: a file that does not read whole (not
+  // an input data file at all, or one cut short) is not opened and the
+  // project stays as it was; `opened` tells which. Returns the reader's
+  // message as Open does.
+  std::string OpenWhole(const std::string& path, InputFileKind kind, bool& opened);
   // The same from the text of a file; FileName becomes `file_name`.
   std::string OpenText(const std::string& text, const std::string& file_name,
                        InputFileKind kind);

@@ -147,7 +147,7 @@ EntryCheck TDataEditModel::CheckEntry() {
 }
 
 bool TDataEditModel::ExtendsValue(char key) {
-  return std::string_view("+-/*^=%!").find(key) != std::string_view::npos;
+  return std::string_view("+/*^=%!").find(key) != std::string_view::npos;
 }
 
 void TDataEditModel::RefreshLabel() {

@@ -84,8 +84,10 @@ class TDataEditModel {
 
  public:
 
-  // Typing one of + - / * ^ = % ! over a fully selected text extends the
-  // value (Enter followed by *2 doubles it) instead of replacing it.
+  // Typing one of + / * ^ = % ! over a fully selected text extends the
+  // value (Enter followed by *2 doubles it) instead of replacing it. A minus
+  // starts a new, negative value: as an operator it would turn a typed
+  // negative entry into a silent subtraction.
   static bool ExtendsValue(char key);
 
   // Called whenever the label's text or enabled state may have changed.

@@ -20,6 +20,7 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
+#include <utility>
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -175,6 +176,9 @@ class CellDelegate : public QStyledItemDelegate {
       // A click on the text opens the list too, as on a plain drop-down;
       // typing needs no click.
       line->installEventFilter(new PopupOnClick(combo));
+      // A list closed without a choice (Escape) leaves the shown choice
+      // selected again: a number typed next replaces it.
+      combo->view()->installEventFilter(new SelectOnHide(line));
       // Choosing from the list is an entry: it goes to the table at once.
       connect(combo, &QComboBox::activated, line, [this, line] {
         line->selectAll();
@@ -187,6 +191,7 @@ class CellDelegate : public QStyledItemDelegate {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     editor_ = qobject_cast<QLineEdit*>(editor);
     editor_index_ = index;
+    caret_by_click_ = false;
     return editor;
   }
 
@@ -243,6 +248,10 @@ class CellDelegate : public QStyledItemDelegate {
     return nullptr;
   }
 
+  // The cell of the open editor was clicked: the next click places the
+  // caret.
+  void CellClicked() const { caret_by_click_ = true; }
+
   // The drop-down open on `index`, if any.
   QComboBox* ChoiceEditorOn(const QModelIndex& index) const {
     QLineEdit* line = EditorOn(index);
@@ -257,6 +266,30 @@ class CellDelegate : public QStyledItemDelegate {
   }
 
   bool eventFilter(QObject* object, QEvent* event) override {
+    // An editor that gets the focus back (from another window, a message,
+    // the keyboard) has its text selected: keys typed next replace it. A
+    // click into its text places the caret instead.
+    if (event->type() == QEvent::FocusIn && object == editor_ &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason) {
+      const bool handled = QStyledItemDelegate::eventFilter(object, event);
+      editor_->selectAll();
+      caret_by_click_ = false;
+      return handled;
+    }
+    // A cell is clicked, then typed into: a click on an editor whose whole
+    // text is selected keeps it selected, so the keys replace the value,
+    // unless the cell was clicked already (a cell clicked again, or double-
+    // clicked, is edited: the click places the caret).
+    if (event->type() == QEvent::MouseButtonPress && object == editor_) {
+      const auto* press = static_cast<QMouseEvent*>(event);
+      const bool whole = !editor_->text().isEmpty() &&
+                         editor_->selectedText() == editor_->text();
+      if (press->button() == Qt::LeftButton && whole && !caret_by_click_) {
+        caret_by_click_ = true;
+        editor_->setFocus(Qt::MouseFocusReason);
+        return true;
+      }
+    }
     if (event->type() == QEvent::KeyPress ||
         event->type() == QEvent::KeyRelease) {
       on_key_(*static_cast<QKeyEvent*>(event));
@@ -272,6 +305,23 @@ class CellDelegate : public QStyledItemDelegate {
   }
 
  private:
+  class SelectOnHide : public QObject {
+   public:
+    explicit SelectOnHide(QLineEdit* line) : QObject(line), line_(line) {}
+
+   protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+      if (event->type() == QEvent::Hide) {
+        // After the drop-down has put its text back.
+        QTimer::singleShot(0, line_, [line = line_] { line->selectAll(); });
+      }
+      return false;
+    }
+
+   private:
+    QLineEdit* line_;
+  };
+
   class PopupOnClick : public QObject {
    public:
     explicit PopupOnClick(QComboBox* combo) : QObject(combo), combo_(combo) {}
@@ -314,6 +364,9 @@ class CellDelegate : public QStyledItemDelegate {
   std::function<void(const QKeyEvent&)> on_key_;
   std::function<void()> on_chosen_;
   mutable QPointer<QLineEdit> editor_;
+  // The editor's text was clicked once already: the next click places the
+  // caret.
+  mutable bool caret_by_click_ = false;
   mutable QPersistentModelIndex editor_index_;
 };
 
@@ -360,13 +413,16 @@ class CellGrid : public QTableWidget {
   }
 
   // A click on a choice cell opens its list: on release, so that the
-  // release does not pick an item at once, and before the view would start
-  // its own (delayed) editing of a cell clicked again.
+  // release does not pick an item at once. A click on another cell opens
+  // its editor at once, its text selected: keys typed at any time after the
+  // click replace the value (the view's own editing of a cell clicked again
+  // waits for a double click, and drops keys typed meanwhile).
   void mouseReleaseEvent(QMouseEvent* event) override {
     const QModelIndex index = indexAt(event->position().toPoint());
     if (event->button() == Qt::LeftButton && index.isValid() &&
-        index == pressed_ && index == currentIndex()) {
-      form_.OpenChoiceList(index);
+        index == pressed_ && index == currentIndex() &&
+        !form_.OpenChoiceList(index)) {
+      form_.OpenEditor(index);
     }
     pressed_ = QPersistentModelIndex();
     QTableWidget::mouseReleaseEvent(event);
@@ -447,7 +503,11 @@ TTableForm::TTableForm(TGridTable& table, TTableWindows& windows,
       }));
   delete plain;
   grid_->setSelectionMode(QAbstractItemView::ContiguousSelection);
-  grid_->setEditTriggers(QAbstractItemView::AllEditTriggers);
+  // A click opens the editor itself (CellGrid::mouseReleaseEvent).
+  grid_->setEditTriggers(QAbstractItemView::CurrentChanged |
+                         QAbstractItemView::DoubleClicked |
+                         QAbstractItemView::EditKeyPressed |
+                         QAbstractItemView::AnyKeyPressed);
   grid_->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
   grid_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   grid_->setWordWrap(false);
@@ -534,16 +594,21 @@ void TTableForm::Attach() {
     Release();
   };
   Refresh();
+  grid_->setFocus();
+}
 
-  refreshing_ = true;
+// The first data cell, when the cursor stands on none (a new window, or a
+// table emptied under it).
+void TTableForm::CursorToFirstCell() {
+  if (grid_->currentIndex().isValid()) return;
+  const bool was = std::exchange(refreshing_, true);
   for (int c = 0; c < grid_->columnCount(); ++c) {
     if (Selectable(c) && grid_->rowCount() > 0) {
       grid_->setCurrentCell(0, c);
       break;
     }
   }
-  refreshing_ = false;
-  grid_->setFocus();
+  refreshing_ = was;
 }
 
 // The discarding table is mid-destruction: its OnDiscarded is running and
@@ -610,7 +675,11 @@ void TTableForm::Refresh() {
   const int rows = table.RowCount();
   header_rows_ = table.HeaderRows();
   view_.cols_shown = std::min(view_.cols_shown, columns);
-  view_.rows_shown = std::min(view_.rows_shown, rows);
+  // A window that showed every row keeps doing so when the table grows: a
+  // file opened under it empties the table before reading its rows.
+  const bool all_rows_shown = view_.rows_shown >= grid_->rowCount();
+  view_.rows_shown = all_rows_shown ? std::min(rows, most_rows_shown_)
+                                    : std::min(view_.rows_shown, rows);
 
   grid_->setColumnCount(columns);
   grid_->setRowCount(rows);
@@ -690,6 +759,7 @@ void TTableForm::Refresh() {
 
   RowButtonsState();
   refreshing_ = false;
+  CursorToFirstCell();
   LayoutWindow();
   TableRedrawn();
 }
@@ -830,6 +900,19 @@ bool TTableForm::OpenChoiceList(const QModelIndex& index) {
   list->setFocus();
   list->showPopup();
   return true;
+}
+
+void TTableForm::OpenEditor(const QModelIndex& index) {
+  if (!table_ || !index.isValid() || index != grid_->currentIndex() ||
+      !Selectable(index.column())) {
+    return;
+  }
+  if (!delegate_->EditorOn(index)) grid_->edit(index);
+  if (QLineEdit* editor = delegate_->EditorOn(index)) {
+    editor->setFocus(Qt::MouseFocusReason);
+    editor->selectAll();
+    delegate_->CellClicked();
+  }
 }
 
 bool TTableForm::MoveTo(int col, int row) {

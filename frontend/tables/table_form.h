@@ -128,6 +128,7 @@ class TTableForm : public QWidget {
 
   bool Commit(bool report);
   bool MayLeaveCell(int grid_row, int grid_col);
+  void OpenEditor(const QModelIndex& index);
   bool Selectable(int grid_col) const;
   void GridEnter();
   void FocusChanged(QWidget* old, QWidget* now);
@@ -139,6 +140,7 @@ class TTableForm : public QWidget {
   void FlexButtonClick(int col, int row);
   void RefreshTitle();
   void RowButtonsState();
+  void CursorToFirstCell();
   GridMetrics Measure() const;
   void LayoutWindow();
   void SnapToSize();

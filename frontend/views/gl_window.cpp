@@ -59,6 +59,14 @@ bool OpenGLAvailable() {
 
 }  // namespace
 
+void PrepareForOpenGL(QWidget* top_level) {
+  if (!top_level || !OpenGLAvailable()) return;
+  auto* placeholder = new QOpenGLWidget(top_level);
+  placeholder->setObjectName(QStringLiteral("OpenGLPlaceholder"));
+  placeholder->setGeometry(0, 0, 0, 0);
+  placeholder->hide();
+}
+
 TglWindow::TglWindow(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("GL"));
   setMinimumSize(120, 90);

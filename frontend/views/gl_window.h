@@ -21,6 +21,12 @@ namespace kestra {
 
 class TglSurface;
 
+// Gives `top_level`, before it is first shown, a hidden OpenGL widget when
+// the display offers OpenGL: the window is then made for OpenGL drawing from
+// the start, and a 3D view opened in it later does not make the window
+// system destroy and create it again (it would move by its title bar).
+void PrepareForOpenGL(QWidget* top_level);
+
 class TglWindow : public QWidget {
   Q_OBJECT
 

@@ -1,6 +1,9 @@
 #include "data_edit_widget.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
+#include <QStyle>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -8,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
+#include "info_box_widget.h"
 #include "widget_test_support.h"
 
 namespace kestra {
@@ -152,6 +157,55 @@ TEST(DataEditWidget, EnterChecksSelectsAndOperatorsExtendTheValue) {
   QTest::keyClicks(field, "5");  // a digit replaces it
   EXPECT_EQ(field->text(), "5");
   EXPECT_TRUE(recorded.messages.empty());
+}
+
+// A minus typed over the whole value starts a negative value: it would
+// otherwise turn 5 into 5-10 and store -5 without a word.
+TEST(DataEditWidget, MinusOverTheSelectedValueStartsANewValue) {
+  RecordedMessages recorded;
+  TDataEdit field;
+  field.SetNumber(5);
+  field.selectAll();
+  QTest::keyClicks(&field, "-10");
+  EXPECT_EQ(field.text(), "-10");
+  EXPECT_TRUE(field.CheckEntry());
+  EXPECT_EQ(field.Number(), -10);
+  // With the caret after the value it still subtracts.
+  field.deselect();
+  field.end(false);
+  QTest::keyClicks(&field, "-4");
+  EXPECT_EQ(field.text(), "-10-4");
+  // Other operators keep extending the selected value.
+  field.SetNumber(5);
+  field.selectAll();
+  QTest::keyClicks(&field, "+1");
+  EXPECT_EQ(field.text(), "5+1");
+  EXPECT_TRUE(recorded.messages.empty());
+}
+
+// A short message still has room for its title, and a warning or an error
+// shows its own icon.
+TEST(MessageBox, TitleIsNotCutAndTheIconTellsTheKind) {
+  const struct {
+    MessageKind kind;
+    QMessageBox::Icon icon;
+    const char* title;
+  } cases[] = {{MessageKind::kInformation, QMessageBox::Information, "Information"},
+               {MessageKind::kWarning, QMessageBox::Warning, "Warning"},
+               {MessageKind::kError, QMessageBox::Critical, "Error"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    std::unique_ptr<QMessageBox> box = MakeMessageBox(nullptr, c.kind, "Division by zero");
+    EXPECT_EQ(box->icon(), c.icon);
+    EXPECT_EQ(box->windowTitle(), c.title);
+    box->show();
+    ProcessEvents();
+    const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
+    // Room for the title beside a frame's icon and buttons.
+    EXPECT_GE(box->width(), title.horizontalAdvance(c.title) +
+                                8 * box->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    box->hide();
+  }
 }
 
 TEST(DataEditWidget, LabelShowsCaptionAndUnitAndFollowsEnabledState) {

@@ -38,6 +38,7 @@
 
 #include "dynlib.h"
 #include "main_rules.h"
+#include "message_kind.h"
 #include "names_file.h"
 #include "question_box.h"
 #include "settings.h"
@@ -562,8 +563,9 @@ TEST_F(MainForm, OpenedFilesAreRememberedAcrossSessions) {
   const QString a = Example(QStringLiteral("cantilever-sand.ks5d"));
   const QString b = Example(QStringLiteral("wall-on-springs.ks5d"), QStringLiteral("sub/b.ks5d"));
   Form().OpenFileName(a);
+  // The name as it is: Cantilever-sand.ks5d would be another file.
   EXPECT_TRUE(Contains(recorded.messages,
-                       "Data file: Cantilever-sand.ks5d, has been read by KESTRA 2015"));
+                       "Data file: cantilever-sand.ks5d, has been read by KESTRA 2015"));
   Form().OpenFileName(b);
   Form().OpenFileName(a);
   EXPECT_EQ(Form().RecentFiles().Entries(), QStringList({a, b}));
@@ -914,6 +916,111 @@ TEST_F(MainForm, RunWarnsOfAxialLoadsAtOneNodeAndOfAnUnstableWall) {
                 "The wall is unstable: the axial load lies above its buckling load.\n", 0),
             0u)
       << recorded.messages[0];
+}
+
+// A table window open while another file is opened shows that file's rows,
+// all of them when it showed all before.
+TEST_F(MainForm, OpenTableWindowsShowTheProjectOpenedUnderThem) {
+  TMainForm& f = Form();
+  f.resize(1000, 800);
+  TTableForm* layers = f.ShowTable(f.Tables().NewSoil);
+  ASSERT_NE(layers, nullptr);
+  ProcessEvents();
+  ASSERT_EQ(layers->Grid()->rowCount(), 1);
+  ASSERT_EQ(layers->RowsShown(), 1);
+
+  // Up to several layers, down to one and up again.
+  for (const char* name : {"anchored-clay-si.ks5d", "cantilever-sand.ks5d", "anchored-clay-si.ks5d"}) {
+    SCOPED_TRACE(name);
+    f.OpenFileName(Example(QString::fromLatin1(name)));
+    ProcessEvents();
+    TTableForm* shown = f.TableWindows().Find(f.Tables().NewSoil);
+    ASSERT_NE(shown, nullptr);
+    const TGridTable& soil = f.Tables().NewSoil;
+    if (name[0] == 'a') {
+      ASSERT_GE(soil.RowCount(), 2);
+    }
+    EXPECT_EQ(shown->Grid()->rowCount(), soil.RowCount());
+    EXPECT_EQ(shown->RowsShown(), std::min(soil.RowCount(), 10));
+    EXPECT_TRUE(shown->Grid()->currentIndex().isValid());
+    const int depth = shown->GridColumn(soil_layers::kBottomDepth);
+    const int last = soil.RowCount() - 1;
+    EXPECT_EQ(shown->Grid()->item(last, depth)->text().toStdString(),
+              soil.CellText(soil_layers::kBottomDepth, last));
+    EXPECT_FALSE(f.Project().Modified());
+  }
+}
+
+// A file that is not an input data file is not opened: the project open
+// before stays, nothing is said to have been read, the recent files stay.
+TEST_F(MainForm, AFileThatIsNotAnInputFileKeepsTheProjectOpen) {
+  TMainForm& f = Form();
+  const QString wall = Example(QStringLiteral("cantilever-sand.ks5d"));
+  f.OpenFileName(wall);
+  const std::string title = f.Data().Title;
+  const int layers = f.Tables().NewSoil.RowCount();
+  const QString notes = dir.filePath(QStringLiteral("notes.txt"));
+  {
+    QFile text(notes);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("Site visit 12 May: the wall leans a little.\nCall the contractor.\n");
+  }
+  recorded.messages.clear();
+  f.OpenFileName(notes);
+  EXPECT_EQ(f.Data().FileName, wall.toStdString());
+  EXPECT_EQ(f.Data().Title, title);
+  EXPECT_EQ(f.Tables().NewSoil.RowCount(), layers);
+  EXPECT_EQ(f.RecentFiles().Entries(), QStringList({wall}));
+  EXPECT_EQ(f.windowTitle(), QStringLiteral("KESTRA 2015.5.16 - Cantilever-sand"));
+  ASSERT_EQ(recorded.messages.size(), 1u);
+  EXPECT_FALSE(Contains(recorded.messages, "has been read"));
+  EXPECT_TRUE(Contains(recorded.messages, "notes.txt\" was not opened."));
+  EXPECT_EQ(recorded.kind_of[recorded.messages[0]], MessageKind::kWarning);
+  EXPECT_FALSE(f.Project().Modified());
+}
+
+// The warnings of a run reach the user, named by their stage, in a warning
+// box; a clean run keeps the program's text alone.
+TEST_F(MainForm, RunTellsTheWarningsOfEachStage) {
+  TMainForm& f = Form();
+  f.OpenFileName(Example(QStringLiteral("three-stage-excavation.ks5d")));
+  ASSERT_EQ(f.Data().StageCount, 3);
+  ASSERT_EQ(f.Data().CurrentStage, 1);
+  // Stage 1 allows almost no deflection.
+  f.Data().MaxDeflection = 1e-6L;
+  recorded.messages.clear();
+  f.CompRunClick();
+  ProcessEvents();
+  ASSERT_FALSE(recorded.messages.empty());
+  const std::string& told = recorded.messages[0];
+  EXPECT_EQ(recorded.kind_of[told], MessageKind::kWarning);
+  EXPECT_NE(told.find("Warnings of the analysis:\nStage 1: MAX ALLOWABLE DEFLECTION EXCEEDED AT"),
+            std::string::npos)
+      << told;
+  EXPECT_EQ(told.find("Stage 2:"), std::string::npos) << told;
+  EXPECT_NE(told.find("Computations are completed."), std::string::npos);
+}
+
+// The report's error line reaches the user in an error box.
+TEST_F(MainForm, RunTellsTheErrorLineOfTheReport) {
+  TMainForm& f = Form();
+  f.OpenFileName(Example(QStringLiteral("wall-on-springs.ks5d")));
+  // Without its springs the wall is free to move.
+  f.Action(QStringLiteral("OptionsLateralSpring"))->trigger();
+  ASSERT_FALSE(f.Data().ApplySprings);
+  recorded.messages.clear();
+  ScopedQuestionSink yes([](QWidget*, const std::string&) { return Answer::kYes; });
+  f.CompRunClick();
+  ProcessEvents();
+  ASSERT_FALSE(recorded.messages.empty());
+  const std::string& told = recorded.messages[0];
+  EXPECT_EQ(told.rfind("The analysis stopped:\nERROR -- SINGULAR SOLUTION: THE WALL IS FREE "
+                       "TO MOVE OR HAS NO STIFFNESS\n",
+                       0),
+            0u)
+      << told;
+  EXPECT_NE(told.find("Computations are completed."), std::string::npos);
+  EXPECT_EQ(recorded.kind_of[told], MessageKind::kError);
 }
 
 // A script stands in for the editor and records its arguments.

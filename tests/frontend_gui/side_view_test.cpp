@@ -104,6 +104,30 @@ TEST_F(SideView, OpensFromTheCommandOneAtATime) {
   ASSERT_NE(OpenView(), nullptr);
 }
 
+// The view opens inside the work area, whatever its size and whatever
+// windows are open before it.
+TEST_F(SideView, OpensInsideTheWorkArea) {
+  for (const QSize size : {QSize(1000, 800), QSize(700, 450)}) {
+    SCOPED_TRACE(size.width());
+    form->MdiArea()->closeAllSubWindows();
+    ProcessEvents();
+    form->resize(size);
+    ProcessEvents();
+    // Windows opened first push a new one down and to the right.
+    form->Action(QStringLiteral("DataTitle"))->trigger();
+    form->Action(QStringLiteral("DataProp"))->trigger();
+    ProcessEvents();
+    TDlgSideView* view = OpenView();
+    ASSERT_NE(view, nullptr);
+    auto* sub = qobject_cast<QMdiSubWindow*>(view->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    const QRect area(QPoint(0, 0), form->MdiArea()->viewport()->size());
+    EXPECT_TRUE(area.contains(sub->geometry()))
+        << sub->geometry().x() << "," << sub->geometry().y() << " "
+        << sub->width() << "x" << sub->height() << " in " << area.width() << "x" << area.height();
+  }
+}
+
 TEST_F(SideView, DrawsTheWallAndReadsTheDepthIntoTheCaption) {
   TDlgSideView* view = OpenView();
   ASSERT_NE(view, nullptr);

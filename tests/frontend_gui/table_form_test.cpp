@@ -1,6 +1,8 @@
 #include "table_form.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLabel>
 #include <QComboBox>
 #include <QLineEdit>
@@ -571,6 +573,132 @@ TEST_F(TableForm, RendersToAPicture) {
                                      .replace(' ', '_')));
     }
   }
+}
+
+}  // namespace
+}  // namespace kestra
+
+namespace kestra {
+namespace {
+
+// Where keys typed now go: the open editor, else the grid.
+QWidget* KeyTarget(TTableForm& form) {
+  QWidget* focus = QApplication::focusWidget();
+  return focus ? focus : form.Grid();
+}
+
+// A click on a cell, and keys typed at once after it, replace the cell's
+// value: on another cell, on the current cell before any editor opened, on
+// the current cell after Escape closed its editor, and on a cell whose
+// whole text is selected.
+TEST_F(TableForm, KeysTypedRightAfterAClickReplaceTheValue) {
+  TGridTable& anchors = tables.TiebackTable1;
+  anchors.SetRowCount(2);
+  for (int row = 0; row < 2; ++row) {
+    anchors.SetCellFloat(tiebacks::kUnbondedLength, row, 6);
+    anchors.SetCellFloat(tiebacks::kAngle, row, 15);
+  }
+  TTableForm& form = Open(anchors);
+  form.show();
+  form.activateWindow();
+  ProcessEvents();
+  QTableWidget* grid = form.Grid();
+  const auto click = [&](int col, int row) {
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellRect(form, col, row).center());
+  };
+  const auto type_and_enter = [&](const char* keys) {
+    QTest::keyClicks(KeyTarget(form), keys);
+    QTest::keyClick(KeyTarget(form), Qt::Key_Return);
+    ProcessEvents();
+  };
+
+  // Another cell.
+  click(tiebacks::kUnbondedLength, 0);
+  type_and_enter("30");
+  EXPECT_EQ(anchors.CellFloat(tiebacks::kUnbondedLength, 0), 30);
+
+  // The current cell, no editor open yet.
+  ASSERT_TRUE(form.MoveTo(tiebacks::kAngle, 1));
+  if (QLineEdit* editor = Editor(form)) QTest::keyClick(editor, Qt::Key_Escape);
+  ProcessEvents();
+  click(tiebacks::kAngle, 1);
+  type_and_enter("17.5");
+  EXPECT_EQ(anchors.CellFloat(tiebacks::kAngle, 1), 17.5);
+
+  // The cell the user comes back to from another window.
+  click(tiebacks::kAngle, 0);
+  QWidget elsewhere;
+  elsewhere.show();
+  elsewhere.activateWindow();
+  ProcessEvents();
+  form.activateWindow();
+  ProcessEvents();
+  click(tiebacks::kAngle, 0);
+  type_and_enter("20");
+  EXPECT_EQ(anchors.CellFloat(tiebacks::kAngle, 0), 20);
+
+  // An editor that gets the focus back from another window has its text
+  // selected, whatever a focus change did to the selection.
+  click(tiebacks::kAngle, 1);
+  QLineEdit* back = Editor(form);
+  ASSERT_NE(back, nullptr);
+  back->deselect();
+  back->end(false);
+  QFocusEvent returned(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+  QCoreApplication::sendEvent(back, &returned);
+  EXPECT_EQ(back->selectedText(), back->text());
+  type_and_enter("16");
+  EXPECT_EQ(anchors.CellFloat(tiebacks::kAngle, 1), 16);
+
+  // A click on the cell Enter moved to, its editor open with the text
+  // selected, keeps the text selected: typing replaces it ...
+  ASSERT_TRUE(form.MoveTo(tiebacks::kUnbondedLength, 0));
+  QTest::keyClick(KeyTarget(form), Qt::Key_Return);
+  ProcessEvents();
+  QLineEdit* editor = Editor(form);
+  ASSERT_NE(editor, nullptr);
+  ASSERT_EQ(form.Grid()->currentIndex().row(), 1);
+  const QPoint end_of_text(editor->width() - 2, editor->height() / 2);
+  QTest::mouseClick(editor, Qt::LeftButton, {}, end_of_text);
+  EXPECT_EQ(editor->selectedText(), editor->text());
+  type_and_enter("7");
+  EXPECT_EQ(anchors.CellFloat(tiebacks::kUnbondedLength, 1), 7);
+
+  // ... while a cell clicked a second time is edited: the click places the
+  // caret.
+  click(tiebacks::kUnbondedLength, 0);
+  editor = Editor(form);
+  ASSERT_NE(editor, nullptr);
+  QTest::mouseClick(editor, Qt::LeftButton, {}, end_of_text);
+  type_and_enter("0");
+  EXPECT_EQ(anchors.CellFloat(tiebacks::kUnbondedLength, 0), 300);
+  EXPECT_TRUE(recorded.messages.empty());
+}
+
+// A number typed after the soil list was closed with Escape replaces the
+// shown choice. On a real display Escape closes the list alone and leaves
+// the caret after the text; the offscreen display passes the key on and
+// closes the cell, so the state the list leaves is set here directly.
+TEST_F(TableForm, NumberTypedAfterEscapeFromTheSoilListReplacesTheChoice) {
+  TTableForm& form = Open(tables.NewSoil);
+  form.show();
+  ProcessEvents();
+  ASSERT_TRUE(form.MoveTo(soil_layers::kSoilType, 0));
+  ASSERT_TRUE(form.OpenChoiceList(form.Grid()->currentIndex()));
+  QComboBox* list = ChoiceList(form);
+  ASSERT_NE(list, nullptr);
+  QLineEdit* line = list->lineEdit();
+  line->deselect();
+  line->end(false);
+  QHideEvent hidden;
+  QCoreApplication::sendEvent(list->view(), &hidden);
+  ProcessEvents();
+  ASSERT_EQ(Editor(form), line);
+  EXPECT_EQ(line->selectedText(), line->text());
+  QTest::keyClicks(line, "4");
+  QTest::keyClick(line, Qt::Key_Return);
+  EXPECT_TRUE(recorded.messages.empty());
+  EXPECT_EQ(tables.NewSoil.CellInteger(soil_layers::kSoilType, 0), 4);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -28,6 +28,23 @@ namespace {
 
 using testing::ProcessEvents;
 using testing::RecordedMessages;
+
+// The report's columns line up: every character as wide as "M".
+bool EqualAdvances(const QFont& font) {
+  const QFontMetricsF metrics(font);
+  const qreal width = metrics.horizontalAdvance(QLatin1Char('M'));
+  for (const QChar c : QStringLiteral(" il.0W-*|E+")) {
+    if (metrics.horizontalAdvance(c) != width) return false;
+  }
+  return width > 0;
+}
+
+// The viewer's font is fixed width whatever fonts are installed: the first
+// family of the set that has equal advances when the system's monospace
+// choice has not.
+TEST(FixedWidthFont, HasEqualAdvances) {
+  EXPECT_TRUE(EqualAdvances(FixedWidthFont())) << FixedWidthFont().family().toStdString();
+}
 
 bool Contains(const std::vector<std::string>& messages, const std::string& part) {
   for (const std::string& m : messages) {
@@ -108,7 +125,7 @@ TEST_F(TextViewer, ShownWhenNoEditorCanShowTheFile) {
               QStringLiteral("  KESTRA REPORT\n  RESULTS -- ITERATION 7\n  0.00  0.76\n"
                              "  END OF ANALYSIS\n"));
     EXPECT_TRUE(viewer->Text()->isReadOnly());
-    EXPECT_TRUE(QFontInfo(viewer->Text()->font()).fixedPitch());
+    EXPECT_TRUE(EqualAdvances(viewer->Text()->font()));
     EXPECT_TRUE(viewer->StatusNote().contains(QLatin1String(c.note))) << viewer->StatusNote().toStdString();
     EXPECT_TRUE(viewer->StatusNote().contains(QLatin1String("Options > Option of Text Editor")));
     EXPECT_TRUE(viewer->isWindow());
@@ -205,6 +222,38 @@ TEST_F(TextViewer, HelpAndExportSayWhatTheyTried) {
   EXPECT_TRUE(Contains(recorded.messages, ("The workbook \"" + workbook + "\" is written").toStdString()));
   EXPECT_TRUE(Contains(recorded.messages, (opener + " found no program to open it (exit code 4)").toStdString()));
   EXPECT_TRUE(Contains(recorded.messages, "Set a default application for .xlsx workbooks"));
+}
+
+// The Help menu opens the documents installed with the program, and says
+// which version this is and where a newer one comes from.
+TEST_F(TextViewer, HelpOpensTheManualsAndTellsWhereUpdatesComeFrom) {
+  const QString log = dir.filePath(QStringLiteral("opened.log"));
+  const QString opener = dir.filePath(QStringLiteral("bin/xdg-open"));
+  Write(opener, QStringLiteral("#!/bin/sh\necho \"$1\" >> \"%1\"\n").arg(log).toUtf8());
+  QFile(opener).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  form = std::make_unique<TMainForm>();
+  form->Action(QStringLiteral("UserssManual1"))->trigger();
+  form->Action(QStringLiteral("Tec1"))->trigger();
+  const auto opened = [&] {
+    QFile file(log);
+    if (!file.open(QIODevice::ReadOnly)) return QStringList();
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  };
+  QTRY_VERIFY_WITH_TIMEOUT(opened().size() == 3, 20000);
+  ASSERT_EQ(opened().size(), 3);  // the QTest macro above reports to QTest only
+  QStringList names;
+  for (const QString& path : opened()) {
+    EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+    names << QFileInfo(path).fileName();
+  }
+  names.sort();
+  EXPECT_EQ(names, QStringList({"engine.md", "user-guide.html", "verification.md"}));
+  EXPECT_TRUE(recorded.messages.empty());
+
+  form->Action(QStringLiteral("CheckforUpdates1"))->trigger();
+  ASSERT_EQ(recorded.messages.size(), 1u);
+  EXPECT_TRUE(Contains(recorded.messages, "This is KESTRA 2015.5.16."));
+  EXPECT_TRUE(Contains(recorded.messages, "kestra package"));
 }
 
 }  // namespace

@@ -182,3 +182,28 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
+
+namespace kestra {
+namespace {
+
+// A window prepared for OpenGL keeps its native window when the 3D view's
+// OpenGL window is added to it; an unprepared one would be made again.
+TEST(View3dRenderWindow, APreparedWindowIsNotMadeAgainForTheView) {
+  QWidget frame;
+  PrepareForOpenGL(&frame);
+  frame.resize(400, 300);
+  frame.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  const WId before = frame.winId();
+  auto* view = new TglWindow(&frame);
+  view->resize(200, 150);
+  view->show();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(view->HasSurface());
+  ASSERT_FALSE(view->RenderImage(QSize(20, 20)).isNull());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(frame.winId(), before);
+}
+
+}  // namespace
+}  // namespace kestra

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QCoreApplication>
 #include <QEvent>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,13 @@ namespace kestra::testing {
 class RecordedMessages {
  public:
   RecordedMessages()
-      : sink_([this](QWidget*, const std::string& m) { messages.push_back(m); }) {}
+      : sink_([this](QWidget*, MessageKind kind, const std::string& m) {
+          messages.push_back(m);
+          kind_of[m] = kind;
+        }) {}
 
   std::vector<std::string> messages;
+  std::map<std::string, MessageKind> kind_of;  // the box each message had
 
  private:
   ScopedInformationSink sink_;

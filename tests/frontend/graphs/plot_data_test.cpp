@@ -67,6 +67,20 @@ TEST(PlotData, StagesAndLongTermNames) {
   EXPECT_EQ(lt.pltSoil.Line(kMain, 1).Name, "Long-Term");
 }
 
+// The curves of one problem read into graphs that showed stages keep no
+// stage name of the project before.
+TEST(PlotData, OneProblemAfterStagesNamesNoStage) {
+  ResultGraphs g;
+  PlotProject project;
+  project.Units = 2;
+  ASSERT_TRUE(LoadPlotFile(g, Golden("three-stage-excavation.ks5p"), project, nullptr));
+  ASSERT_EQ(g.pltDef.Line(kMain, 0).Name, "Stage: 1");
+  ASSERT_TRUE(LoadPlotFile(g, Golden("anchored-clay-si.ks5p"), project, nullptr));
+  ASSERT_EQ(g.pltDef.LineCount(kMain), 1);
+  for (TGraphPlot* p : {&g.pltDef, &g.pltMom, &g.pltShear, &g.pltSoil, &g.pltDMS})
+    EXPECT_EQ(p->Line(kMain, 0).Name, "") << p->Caption;
+}
+
 TEST(PlotData, EnglishRowsAndShortCurves) {
   // Two blocks; the second has fewer result rows; p-y curves of 2 and 3
   // points. Each block's last row lies below the tip and is not shown.

@@ -142,10 +142,11 @@ TEST(TDataEditModel, LabelShowsUnitsInTheFieldForm) {
 }
 
 TEST(TDataEditModel, OperatorKeysExtendTheValue) {
-  for (char key : std::string("+-/*^=%!")) {
+  for (char key : std::string("+/*^=%!")) {
     EXPECT_TRUE(TDataEditModel::ExtendsValue(key)) << key;
   }
-  for (char key : std::string("07.e( \0", 7)) {
+  // A minus starts a negative value instead.
+  for (char key : std::string("-07.e( \0", 8)) {
     EXPECT_FALSE(TDataEditModel::ExtendsValue(key)) << int(key);
   }
 }
