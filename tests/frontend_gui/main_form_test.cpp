@@ -1014,8 +1014,9 @@ TEST_F(MainForm, RunTellsTheErrorLineOfTheReport) {
   ProcessEvents();
   ASSERT_FALSE(recorded.messages.empty());
   const std::string& told = recorded.messages[0];
+  // The whole error block of the report, as the library reads it.
   EXPECT_EQ(told.rfind("The analysis stopped:\nERROR -- SINGULAR SOLUTION: THE WALL IS FREE "
-                       "TO MOVE OR HAS NO STIFFNESS\n",
+                       "TO MOVE OR HAS NO STIFFNESS NO RESULTS FOR THIS PROBLEM\n",
                        0),
             0u)
       << told;
