@@ -128,7 +128,7 @@ ReadStatus ApplyEarthPressure(const ProblemInput& p, const SupportInfo& sup,
                                                wall_length, given.depth) *
                       p.soil.wall.WA;
       r.total = r.soil + r.surcharge;
-      WritePressureRow(out.report, r.depth, r.soil);
+      if (out.texts) WritePressureRow(out.report, r.depth, r.soil);
       rows.push_back(r);
     }
     for (size_t i = 0; i < rows.size(); ++i) printed.push_back(i);
@@ -164,11 +164,12 @@ ReadStatus ApplyEarthPressure(const ProblemInput& p, const SupportInfo& sup,
     }
     WritePressureColumnHeading(out.report, u);
     printed = PrintedRows(rows.size(), c.IUNIT);
-    for (size_t i : printed) WritePressureRow(out.report, rows[i].depth, rows[i].total);
+    if (out.texts)
+      for (size_t i : printed) WritePressureRow(out.report, rows[i].depth, rows[i].total);
     z_end = p.wall.H;
   }
 
-  WritePlotPressureRows(out.plot, rows, printed);
+  if (out.texts) WritePlotPressureRows(out.plot, rows, printed);
   KeepPressureRows(out.problem, rows, printed);
   // Loads are force per station.
   std::vector<PressurePoint>& loads = c.IEPOPT > 1 ? exact : rows;

@@ -58,6 +58,7 @@ ReadStatus BuildPyCurveTable(const ProblemInput& p, RunOutputs& out,
   gin.SIGV_LP = out.SIGV_LP;
   gin.user_lines = user_lines;
   gin.user_curves = nuser;
+  gin.texts = out.texts;
   std::string file, detail;
   std::vector<std::string> unused;
   if (RunError e = GeneratePyCurves(gin, out.report, file, detail, out.console,
@@ -68,7 +69,7 @@ ReadStatus BuildPyCurveTable(const ProblemInput& p, RunOutputs& out,
   if (!WriteScratchFile(out, "soildata", file))
     return {RunError::ScratchFile, 0, "soildata"};
   if (ReadStatus s = ReadPyCurveFile(file, p.py_curves, HINC, c.IUNIT, curves,
-                                     out.plot, out.console);
+                                     out.texts ? &out.plot : nullptr, out.console);
       !s.ok())
     return s;
   if (curves.empty()) WriteNoRecords(out.report);

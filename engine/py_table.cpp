@@ -107,12 +107,12 @@ ReadStatus FileError(const char* what) {
 
 ReadStatus ReadPyCurveFile(std::string_view text, const std::vector<UserPyCurve>& user,
                            double HINC, int IUNIT, std::vector<PyCurveEntry>& curves,
-                           std::string& plot, std::string& console) {
+                           std::string* plot, std::string& console) {
   FreeFormatReader in(text);
   int n = 0;
   if (!in.ReadRecord(n) || n < 0) return FileError("NO CURVE COUNT");
   WriteFreeFormatLine(console, {n});
-  WriteFreeFormatLine(plot, {IUNIT, n});
+  if (plot) WriteFreeFormatLine(*plot, {IUNIT, n});
   if (n > 400) return {RunError::TooMuchData, 0, {}};
   const int nuser = static_cast<int>(user.size());
   static const Layout kHeader("(1X,F10.2,1X,I5)");
@@ -127,14 +127,14 @@ ReadStatus ReadPyCurveFile(std::string_view text, const std::vector<UserPyCurve>
       const size_t expected = static_cast<size_t>(std::min(count, 1024));
       e.y.reserve(expected);
       e.p.reserve(expected);
-      WriteFreeFormatLine(plot, {station, count});
+      if (plot) WriteFreeFormatLine(*plot, {station, count});
       for (int k = 0; k < count; ++k) {
         int index = 0;
         double p = 0, y = 0;
         if (!in.ReadRecord(index, p, y)) return FileError("BAD USER CURVE POINT");
         e.y.push_back(y);
         e.p.push_back(p);
-        WriteFreeFormatLine(plot, {y, p});
+        if (plot) WriteFreeFormatLine(*plot, {y, p});
       }
     } else {
       double depth = 0;
@@ -142,11 +142,12 @@ ReadStatus ReadPyCurveFile(std::string_view text, const std::vector<UserPyCurve>
       if (!in.ReadRecord(depth, count)) return FileError("BAD CURVE HEADER");
       e.station = NearestStation(depth, HINC);
       e.flag = 1;
-      if (nuser == 0) {
+      if (!plot) {
+      } else if (nuser == 0) {
         const LayoutValue values[] = {depth, 33};
-        kHeader.Write(plot, values);
+        kHeader.Write(*plot, values);
       } else {
-        WriteFreeFormatLine(plot, {e.station, 33});
+        WriteFreeFormatLine(*plot, {e.station, 33});
       }
       double p[35] = {}, y[35] = {};
       for (int k = 1; k <= 34; ++k) {
@@ -165,7 +166,8 @@ ReadStatus ReadPyCurveFile(std::string_view text, const std::vector<UserPyCurve>
         e.y.push_back(y[j - 16]);
         e.p.push_back(-p[j - 16]);
       }
-      for (size_t k = 0; k < e.y.size(); ++k) WriteFreeFormatLine(plot, {e.y[k], e.p[k]});
+      if (plot)
+        for (size_t k = 0; k < e.y.size(); ++k) WriteFreeFormatLine(*plot, {e.y[k], e.p[k]});
     }
     for (double& p : e.p) p *= HINC;
     curves.push_back(std::move(e));

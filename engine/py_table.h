@@ -39,6 +39,6 @@ bool AddPyLines(const std::vector<PyCurveEntry>& curves, int NINC,
 // curve's header and points, the console the count of curves.
 ReadStatus ReadPyCurveFile(std::string_view text, const std::vector<UserPyCurve>& user,
                            double HINC, int IUNIT, std::vector<PyCurveEntry>& curves,
-                           std::string& plot, std::string& console);
+                           std::string* plot, std::string& console);
 
 }  // namespace kestra

@@ -148,7 +148,7 @@ RunError GeneratePyCurves(const PyGenerationInput& gin, std::string& report,
   console += " READ SOIL DATA....\n";
 
   const PyProfile prof(p, WaterUnitWeight(IUNIT));
-  WriteSections(report, prof, p, u);
+  if (gin.texts) WriteSections(report, prof, p, u);
 
   std::string curves;
   double force_above = 0.0;
@@ -239,7 +239,8 @@ RunError GeneratePyCurves(const PyGenerationInput& gin, std::string& report,
           y[k] = cv.y[k] * mult.y;
           pp[k] = (cv.multiplied ? cv.p[k] : cv.p[k] * mult.p) + sign * cv.shift;
         }
-        WritePyCurveTable(report, type, in, cv, y, pp, mult.p, mult.y, u);
+        if (gin.texts)
+          WritePyCurveTable(report, type, in, cv, y, pp, mult.p, mult.y, u);
         WritePyCurveFileLines(curves, type, y, pp);
         if (excavation) {
           // Resistance of this layer for the equivalent depths below it.

@@ -16,6 +16,7 @@ struct PyGenerationInput {
   // Lines of the user curves as the file holds them, and their count.
   std::string user_lines;
   int user_curves = 0;
+  bool texts = true;  // false: the report's sections and tables are skipped
 };
 
 // Writes the sections to `report` and the whole curve file to `file`,
