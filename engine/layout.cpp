@@ -692,6 +692,28 @@ void PutValue(std::string& out, const Item& item, const LayoutValue& v,
 
 }  // namespace
 
+bool ReadBackExp(double x, int decimals, double& value) {
+  if (!std::isfinite(x) || decimals < 1 || decimals > 15) return false;
+  const double a = std::fabs(x);
+  if (a == 0) {  // written 0.000E+00, without a sign
+    value = 0.0;
+    return true;
+  }
+  if (!(a > 1e-90 && a < 1e90)) return false;
+  char dig[32];
+  const int exp10 = SignificantDigits(a, decimals, dig);
+  std::uint64_t digits = 0;
+  for (int i = 0; i < decimals; ++i) digits = digits * 10 + unsigned(dig[i] - '0');
+  // 0.ddd E(exp10 + 1): the digits times 10^(exp10 + 1 - decimals), which
+  // the reader computes with one exact power of ten.
+  const int k = exp10 + 1 - decimals;
+  if (k < -22 || k > 22) return false;
+  const double m = static_cast<double>(digits);
+  const double v = k >= 0 ? m * kPow10[std::size_t(k)] : m / kPow10[std::size_t(-k)];
+  value = x < 0 ? -v : v;
+  return true;
+}
+
 Layout::Layout(std::string_view text) {
   Parser parser(text, items_);
   reversion_start_ = parser.Parse();

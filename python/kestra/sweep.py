@@ -166,8 +166,14 @@ def sweep(project, changes, client=None, *, workers: int | None = None,
     base = project.file_text()
     _, cases, index = _cases(changes)
     if client is None:
-        with ThreadPoolExecutor(max_workers=workers or os.cpu_count()) as pool:
-            rows = list(pool.map(lambda c: run_case(base, c, check, texts), cases))
+        # Cases go to the threads in batches: a task per case costs about as
+        # much Python, under the GIL, as a results-only analysis.
+        threads = workers or os.cpu_count() or 1
+        size = max(1, min(250, -(-len(cases) // (4 * threads))))
+        batches = [cases[i:i + size] for i in range(0, len(cases), size)]
+        with ThreadPoolExecutor(max_workers=threads) as pool:
+            rows = [row for batch in pool.map(
+                lambda b: run_cases(base, b, check, texts), batches) for row in batch]
     else:
         if isinstance(client, str):
             from dask.distributed import Client
