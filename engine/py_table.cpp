@@ -9,7 +9,11 @@
 
 namespace kestra {
 
-PyLine Linearize(const PyCurveEntry& c, double Y, bool& off_curve) {
+// The segment of Y: the first point from the second on at or above Y, or
+// the last segment (off the curve) when there is none. With the points in
+// ascending order a binary search finds the point the scan would.
+PyLine Linearize(const PyCurveEntry& c, double Y, bool& off_curve,
+                 bool ascending) {
   const size_t n = c.y.size();
   if (n < 2) {
     off_curve = true;
@@ -18,6 +22,14 @@ PyLine Linearize(const PyCurveEntry& c, double Y, bool& off_curve) {
   size_t k = n - 2;  // segment (k, k+1), 0-based
   if (n < 3) {
     off_curve = true;
+  } else if (ascending && !std::isnan(Y)) {
+    const auto at = std::lower_bound(c.y.begin() + 1, c.y.end(), Y);
+    if (at == c.y.end()) {
+      off_curve = true;
+    } else {
+      k = static_cast<size_t>(at - c.y.begin()) - 1;
+      if (Y < c.y[0]) off_curve = true;
+    }
   } else {
     bool found = false;
     for (size_t j = 1; j < n; ++j) {
@@ -40,6 +52,14 @@ PyLine Linearize(const PyCurveEntry& c, double Y, bool& off_curve) {
   const double m = -(c.p[k + 1] - c.p[k]) / dy;
   return {m * c.y[k] + c.p[k], m};
 }
+
+namespace {
+
+bool Ascending(const PyCurveEntry& c) {
+  return std::is_sorted(c.y.begin(), c.y.end());
+}
+
+}  // namespace
 
 namespace {
 
@@ -73,14 +93,15 @@ bool AddPyLines(const std::vector<PyCurveEntry>& curves, int NINC,
         AddLine(QW, SW, l0, Linearize(a, Y[StationIndex(l0)], off_curve), 1.0);
     } else if (l0 < NINC && l0 >= -1) {
       const int end = l2 > NINC ? NINC : l2;
+      const bool up_a = Ascending(a), up_b = Ascending(b);
       // Pass 2 takes half back at the two ends, so a station shared by two
       // pairs gets the full line and the ends of a chain half lines.
       for (int pass = 0; pass < 2; ++pass) {
         for (int j = l0; j <= end; ++j) {
           if (pass == 1 && j != l0 && j != end) continue;
           const double y = Y[StationIndex(j)];
-          const PyLine la = Linearize(a, y, off_curve);
-          const PyLine lb = Linearize(b, y, off_curve);
+          const PyLine la = Linearize(a, y, off_curve, up_a);
+          const PyLine lb = Linearize(b, y, off_curve, up_b);
           const double t = static_cast<double>(j - l0) / d;
           const PyLine mix{la.b + (lb.b - la.b) * t, la.m + (lb.m - la.m) * t};
           AddLine(QW, SW, j, mix, pass == 0 ? 1.0 : -0.5);

@@ -24,7 +24,10 @@ struct PyCurveEntry {
 struct PyLine {
   double b = 0.0, m = 0.0;
 };
-PyLine Linearize(const PyCurveEntry& curve, double Y, bool& off_curve);
+// `ascending`: the curve's y are known to ascend, and a binary search
+// finds the segment (the same one).
+PyLine Linearize(const PyCurveEntry& curve, double Y, bool& off_curve,
+                 bool ascending = false);
 
 // Adds the lines of all curves to QW and SW at the deflections Y; continued
 // curves are interpolated over the stations between them. False when a
