@@ -126,6 +126,38 @@ ReadStatus FileError(const char* what) {
 
 }  // namespace
 
+void StartGeneratedCurve(double depth, double HINC, int nuser, PyCurveEntry& e,
+                         std::string* plot) {
+  e.station = NearestStation(depth, HINC);
+  e.flag = 1;
+  static const Layout kHeader("(1X,F10.2,1X,I5)");
+  if (!plot) {
+  } else if (nuser == 0) {
+    const LayoutValue values[] = {depth, 33};
+    kHeader.Write(*plot, values);
+  } else {
+    WriteFreeFormatLine(*plot, {e.station, 33});
+  }
+}
+
+void MirrorGeneratedCurve(const GeneratedPoints& g, PyCurveEntry& e,
+                          std::string* plot) {
+  e.y.reserve(33);
+  e.p.reserve(33);
+  // Backfill branch (points 18-34) mirrored to negative deflection, then
+  // the excavation branch (points 2-17) with its resistance negated.
+  for (int j = 1; j <= 17; ++j) {
+    e.y.push_back(-g.y[35 - j]);
+    e.p.push_back(g.p[35 - j]);
+  }
+  for (int j = 18; j <= 33; ++j) {
+    e.y.push_back(g.y[j - 16]);
+    e.p.push_back(-g.p[j - 16]);
+  }
+  if (plot)
+    for (size_t k = 0; k < e.y.size(); ++k) WriteFreeFormatLine(*plot, {e.y[k], e.p[k]});
+}
+
 ReadStatus ReadPyCurveFile(std::string_view text, const std::vector<UserPyCurve>& user,
                            double HINC, int IUNIT, std::vector<PyCurveEntry>& curves,
                            std::string* plot, std::string& console) {
@@ -136,7 +168,6 @@ ReadStatus ReadPyCurveFile(std::string_view text, const std::vector<UserPyCurve>
   if (plot) WriteFreeFormatLine(*plot, {IUNIT, n});
   if (n > 400) return {RunError::TooMuchData, 0, {}};
   const int nuser = static_cast<int>(user.size());
-  static const Layout kHeader("(1X,F10.2,1X,I5)");
   for (int c = 0; c < n; ++c) {
     PyCurveEntry e;
     if (c < nuser) {
@@ -161,34 +192,14 @@ ReadStatus ReadPyCurveFile(std::string_view text, const std::vector<UserPyCurve>
       double depth = 0;
       int count = 0;
       if (!in.ReadRecord(depth, count)) return FileError("BAD CURVE HEADER");
-      e.station = NearestStation(depth, HINC);
-      e.flag = 1;
-      if (!plot) {
-      } else if (nuser == 0) {
-        const LayoutValue values[] = {depth, 33};
-        kHeader.Write(*plot, values);
-      } else {
-        WriteFreeFormatLine(*plot, {e.station, 33});
-      }
-      double p[35] = {}, y[35] = {};
+      StartGeneratedCurve(depth, HINC, nuser, e, plot);
+      GeneratedPoints points;
       for (int k = 1; k <= 34; ++k) {
         int index = 0;
-        if (!in.ReadRecord(index, p[k], y[k])) return FileError("BAD CURVE POINT");
+        if (!in.ReadRecord(index, points.p[k], points.y[k]))
+          return FileError("BAD CURVE POINT");
       }
-      e.y.reserve(33);
-      e.p.reserve(33);
-      // Backfill branch (points 18-34) mirrored to negative deflection, then
-      // the excavation branch (points 2-17) with its resistance negated.
-      for (int j = 1; j <= 17; ++j) {
-        e.y.push_back(-y[35 - j]);
-        e.p.push_back(p[35 - j]);
-      }
-      for (int j = 18; j <= 33; ++j) {
-        e.y.push_back(y[j - 16]);
-        e.p.push_back(-p[j - 16]);
-      }
-      if (plot)
-        for (size_t k = 0; k < e.y.size(); ++k) WriteFreeFormatLine(*plot, {e.y[k], e.p[k]});
+      MirrorGeneratedCurve(points, e, plot);
     }
     for (double& p : e.p) p *= HINC;
     curves.push_back(std::move(e));
