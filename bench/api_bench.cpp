@@ -1,5 +1,6 @@
-// Speed of the in-process interface: one analysis with every text produced,
-// and the throughput of several threads, each with its own analyser.
+// Speed of the in-process interface: one analysis with every text produced
+// and results only, and the throughput of several threads, each with its
+// own analyser.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -20,13 +21,16 @@ std::string Example(const char* name) {
 
 // Analyses the text once per iteration with one analyser, its buffers sized
 // before timing; gives the allocations per analysis.
-double AnalyseLoop(benchmark::State& state, const std::string& text) {
+double AnalyseLoop(benchmark::State& state, const std::string& text,
+                   bool texts = true) {
   kestra::Analyser analyser;
-  analyser.Analyse(text);
+  kestra::AnalysisOptions options;
+  options.texts = texts;
+  analyser.Analyse(text, options);
   const long long before = ThreadAllocations();
   for (auto _ : state) {
-    const kestra::AnalysisResults& r = analyser.Analyse(text);
-    benchmark::DoNotOptimize(r.report.data());
+    const kestra::AnalysisResults& r = analyser.Analyse(text, options);
+    benchmark::DoNotOptimize(r.problems.data());
   }
   state.SetItemsProcessed(state.iterations());
   return static_cast<double>(ThreadAllocations() - before) /
@@ -36,8 +40,14 @@ double AnalyseLoop(benchmark::State& state, const std::string& text) {
 void BM_Analyse(benchmark::State& state, const char* example) {
   state.counters["allocs_per_run"] = AnalyseLoop(state, Example(example));
 }
-#define KESTRA_EXAMPLE(name, file) \
-  BENCHMARK_CAPTURE(BM_Analyse, name, file)->Unit(benchmark::kMicrosecond)
+// Results only: no report, plot data or run notes.
+void BM_AnalyseResultsOnly(benchmark::State& state, const char* example) {
+  state.counters["allocs_per_run"] = AnalyseLoop(state, Example(example), false);
+}
+#define KESTRA_EXAMPLE(name, file)                                        \
+  BENCHMARK_CAPTURE(BM_Analyse, name, file)->Unit(benchmark::kMicrosecond); \
+  BENCHMARK_CAPTURE(BM_AnalyseResultsOnly, name, file)                    \
+      ->Unit(benchmark::kMicrosecond)
 KESTRA_EXAMPLE(cantilever_sand, "cantilever-sand.ks5d");
 KESTRA_EXAMPLE(cantilever_fixed_tip, "cantilever-fixed-tip.ks5d");
 KESTRA_EXAMPLE(anchored_clay_si, "anchored-clay-si.ks5d");
@@ -51,6 +61,14 @@ void BM_AnalyseThreads(benchmark::State& state) {
       benchmark::Counter(allocs, benchmark::Counter::kAvgThreads);
 }
 BENCHMARK(BM_AnalyseThreads)->Threads(1)->Threads(2)->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_AnalyseThreadsResultsOnly(benchmark::State& state) {
+  const double allocs = AnalyseLoop(state, Example("cantilever-sand.ks5d"), false);
+  state.counters["allocs_per_run"] =
+      benchmark::Counter(allocs, benchmark::Counter::kAvgThreads);
+}
+BENCHMARK(BM_AnalyseThreadsResultsOnly)->Threads(1)->Threads(2)->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
 // As kestra-run does per file: read the input, analyse, write three files.

@@ -114,7 +114,7 @@ void BM_Iteration200(benchmark::State& state) {
   int iterations = 0;
   for (auto _ : state) {
     std::string notes;
-    const kestra::IterationOutcome out = kestra::Iterate(model, wall, curves, {}, solver, Y, notes);
+    const kestra::IterationOutcome out = kestra::Iterate(model, wall, curves, {}, solver, Y, &notes);
     iterations = out.iteration;
     benchmark::DoNotOptimize(Y);
   }

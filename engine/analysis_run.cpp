@@ -111,7 +111,7 @@ class Driver {
     AnalysisResults& out = s_.out;
     RunOutputs outputs{out.report,  out.plot,  out.notes,
                        out.console, request.scratch_folder, s_.SIGV_LP,
-                       &problem_};
+                       &problem_,  request.texts};
     StationModel& model = s_.ws.model;
     StationArray& Y = s_.ws.Y;
     ProblemReader reader(in, outputs);
@@ -141,7 +141,8 @@ class Driver {
 
       WriteTitleLine(out.report, title);
       const IterationOutcome it = Iterate(model, p.wall, curves, p.ei_curves,
-                                          s_.ws.solver, Y, out.notes);
+                                          s_.ws.solver, Y,
+                                          request.texts ? &out.notes : nullptr);
       if (it.stations_not_in_order)
         return Fail({RunError::StationsNotInOrder, 0, {}});
       if (it.singular) return Fail({RunError::Singular, 0, {}});
@@ -156,11 +157,11 @@ class Driver {
       KeepHeadingWarnings(std::string_view(out.report).substr(heading_at));
       const UnitLabels labels = UnitLabels::For(p.control.IUNIT);
       const auto table = std::span(rows).first(model.NINC + 1);
-      WriteResultsTable(out.report, table, labels);
+      if (request.texts) WriteResultsTable(out.report, table, labels);
       std::vector<TiebackForce> forces;
       if (!tiebacks.empty()) {
         forces = ComputeTiebackForces(tiebacks, Y, p.control.IUNIT, p.wall.WA);
-        WriteTiebackResults(out.report, forces, labels);
+        if (request.texts) WriteTiebackResults(out.report, forces, labels);
       }
       KeepProblem(p, it, table, forces, curves);
       s_.results = std::move(rows);
@@ -172,7 +173,7 @@ class Driver {
       if (ICONT == p.control.NSTAGE) ICONT = 0;
       if (ICONT == 0) return;
       s_.NBLK = ICONT == 9 ? 2 : p.control.NSTAGE;
-      WritePlotBlock();
+      if (request.texts) WritePlotBlock();
     }
   }
 
@@ -283,6 +284,15 @@ void RunAnalysis(const RunRequest& request, RunWorkspace& ws,
   } else {
     FreeFormatReader reader(request.input_text);
     driver.Run(reader, request);
+  }
+  out.texts = request.texts;
+  if (!request.texts) {
+    // What was written on the way was only there to take warnings and the
+    // error line from; half a report is no report.
+    out.report.clear();
+    out.plot.clear();
+    out.notes.clear();
+    return;
   }
   WriteEndOfAnalysis(out.report);
   driver.WritePlotBlock();

@@ -27,6 +27,7 @@ struct RunRequest {
   std::string_view version;       // 12 characters
   FileNames files;                // as the report header names them
   LocalTime time;
+  bool texts = true;  // false: results only (see AnalysisOptions)
   // Where the scratch files are written; empty: they pass in memory only.
   std::filesystem::path scratch_folder;
 };

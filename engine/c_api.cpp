@@ -1,8 +1,10 @@
 // The C interface: a thin shell over Analyser that turns exceptions into
 // return codes and keeps the message in the handle.
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 #include <string>
 
 #include "kestra/analysis.h"
@@ -12,9 +14,44 @@ struct kestra_analyser {
   kestra::Analyser analyser;
   const kestra::AnalysisResults* results = nullptr;
   std::string message;
+  bool texts = true;
+  // Set while a call changes the handle: a second thread is turned away
+  // before it touches anything.
+  mutable std::atomic<bool> busy{false};
 };
 
 namespace {
+
+constexpr char kInUse[] =
+    "the analyser is in use by another thread: use one analyser per thread";
+
+// The message of a call turned away because the analyser was busy: kept
+// per thread, since the handle's own message belongs to the thread inside.
+thread_local const kestra_analyser* t_turned_away = nullptr;
+
+// Every call that reads or changes a handle holds it for its duration.
+class HandleGuard {
+ public:
+  explicit HandleGuard(const kestra_analyser* a)
+      : a_(a), held_(a && !a->busy.exchange(true, std::memory_order_acquire)) {
+    t_turned_away = a && !held_ ? a : nullptr;
+  }
+  ~HandleGuard() {
+    if (held_) a_->busy.store(false, std::memory_order_release);
+  }
+  HandleGuard(const HandleGuard&) = delete;
+  HandleGuard& operator=(const HandleGuard&) = delete;
+  // Another thread holds the handle.
+  bool turned_away() const { return a_ && !held_; }
+
+ private:
+  const kestra_analyser* a_;
+  bool held_;
+};
+
+#define KESTRA_HOLD(a)            \
+  const HandleGuard guard_(a);    \
+  if (guard_.turned_away()) return KESTRA_MISUSE
 
 kestra::AnalysisOptions ToOptions(const kestra_options* o) {
   kestra::AnalysisOptions options;
@@ -50,6 +87,7 @@ template <typename Row>
 int Rows(const kestra_analyser* a, size_t problem,
          const std::vector<Row> kestra::ProblemResults::*member,
          const Row** rows, size_t* count) {
+  KESTRA_HOLD(a);
   if (rows == nullptr || count == nullptr) return Misuse(a, "null argument");
   const kestra::ProblemResults* p = ProblemAt(a, problem);
   if (p == nullptr) return Misuse(a, "no such problem");
@@ -76,32 +114,49 @@ void kestra_analyser_free(kestra_analyser* analyser) { delete analyser; }
 int kestra_analyse(kestra_analyser* a, const char* text, size_t length,
                    const kestra_options* options) {
   if (a == nullptr) return KESTRA_MISUSE;
+  KESTRA_HOLD(a);
   a->results = nullptr;
-  if (text == nullptr && length > 0) return Misuse(a, "null text");
+  a->message.clear();
+  if (text == nullptr && length > 0) {
+    a->message = "null text";
+    return KESTRA_MISUSE;
+  }
   try {
-    a->message.clear();
-    a->results = &a->analyser.Analyse(std::string_view(text ? text : "", length),
-                                      ToOptions(options));
+    kestra::AnalysisOptions o = ToOptions(options);
+    o.texts = a->texts;
+    a->results = &a->analyser.Analyse(std::string_view(text ? text : "", length), o);
     if (a->results->ok()) return KESTRA_OK;
     a->message = a->results->error;
     return KESTRA_DATA_ERROR;
   } catch (const std::bad_alloc&) {
-    a->results = nullptr;
     a->message = "out of memory";
     return KESTRA_NO_MEMORY;
+  } catch (const std::logic_error& e) {  // options out of range
+    a->message = e.what();
+    return KESTRA_MISUSE;
   } catch (const std::exception& e) {
-    a->results = nullptr;
     a->message = e.what();
     return KESTRA_INTERNAL;
   }
 }
 
+int kestra_set_texts(kestra_analyser* a, int texts) {
+  if (a == nullptr) return KESTRA_MISUSE;
+  KESTRA_HOLD(a);
+  a->message.clear();
+  a->texts = texts != 0;
+  return KESTRA_OK;
+}
+
 const char* kestra_errmsg(const kestra_analyser* a) {
-  return a ? a->message.c_str() : "null analyser";
+  if (a == nullptr) return "null analyser";
+  if (t_turned_away == a) return kInUse;
+  return a->message.c_str();
 }
 
 int kestra_text(const kestra_analyser* a, kestra_text_kind which,
                 const char** text, size_t* length) {
+  KESTRA_HOLD(a);
   if (text == nullptr || length == nullptr) return Misuse(a, "null argument");
   if (a == nullptr || a->results == nullptr) return Misuse(a, "no analysis");
   const kestra::AnalysisResults& r = *a->results;
@@ -111,12 +166,15 @@ int kestra_text(const kestra_analyser* a, kestra_text_kind which,
                          : which == KESTRA_CONSOLE ? &r.console
                                                    : nullptr;
   if (s == nullptr) return Misuse(a, "no such text");
+  if (!r.texts && which != KESTRA_CONSOLE)
+    return Misuse(a, "no texts: the analyser runs without them (kestra_set_texts)");
   *text = s->c_str();
   *length = s->size();
   return KESTRA_OK;
 }
 
 int kestra_problem_count(const kestra_analyser* a, size_t* count) {
+  KESTRA_HOLD(a);
   if (count == nullptr) return Misuse(a, "null argument");
   if (a == nullptr || a->results == nullptr) return Misuse(a, "no analysis");
   *count = a->results->problems.size();
@@ -125,6 +183,7 @@ int kestra_problem_count(const kestra_analyser* a, size_t* count) {
 
 int kestra_problem(const kestra_analyser* a, size_t problem,
                    kestra_problem_info* info) {
+  KESTRA_HOLD(a);
   if (info == nullptr) return Misuse(a, "null argument");
   const kestra::ProblemResults* p = ProblemAt(a, problem);
   if (p == nullptr) return Misuse(a, "no such problem");
@@ -165,6 +224,7 @@ int kestra_pressure_rows(const kestra_analyser* a, size_t problem,
 
 int kestra_py_curve_at(const kestra_analyser* a, size_t problem, size_t curve,
                        kestra_py_curve* out) {
+  KESTRA_HOLD(a);
   if (out == nullptr) return Misuse(a, "null argument");
   const kestra::ProblemResults* p = ProblemAt(a, problem);
   if (p == nullptr) return Misuse(a, "no such problem");
@@ -181,6 +241,7 @@ int kestra_py_curve_at(const kestra_analyser* a, size_t problem, size_t curve,
 
 int kestra_warning(const kestra_analyser* a, size_t problem, size_t index,
                    const char** text) {
+  KESTRA_HOLD(a);
   if (text == nullptr) return Misuse(a, "null argument");
   const kestra::ProblemResults* p = ProblemAt(a, problem);
   if (p == nullptr) return Misuse(a, "no such problem");
@@ -191,6 +252,7 @@ int kestra_warning(const kestra_analyser* a, size_t problem, size_t index,
 
 int kestra_problem_unstable(const kestra_analyser* a, size_t problem,
                             int* unstable) {
+  KESTRA_HOLD(a);
   if (unstable == nullptr) return Misuse(a, "null argument");
   const kestra::ProblemResults* p = ProblemAt(a, problem);
   if (p == nullptr) return Misuse(a, "no such problem");
@@ -203,31 +265,40 @@ int kestra_analyse_once(const char* text, size_t length,
                         char** plot, char** notes, char** message) {
   for (char** out : {report, plot, notes, message})
     if (out) *out = nullptr;
-  if (text == nullptr && length > 0) return KESTRA_MISUSE;
+  auto fail = [message](int rc, const char* why) {
+    if (message) *message = Copy(why);
+    return rc;
+  };
+  if (text == nullptr && length > 0) return fail(KESTRA_MISUSE, "null text");
   int rc = KESTRA_OK;
   try {
     kestra::Analyser analyser;
+    kestra::AnalysisOptions o = ToOptions(options);
+    o.texts = report || plot || notes;
     const kestra::AnalysisResults& r =
-        analyser.Analyse(std::string_view(text ? text : "", length), ToOptions(options));
+        analyser.Analyse(std::string_view(text ? text : "", length), o);
     if ((report && !(*report = Copy(r.report))) ||
         (plot && !(*plot = Copy(r.plot))) || (notes && !(*notes = Copy(r.notes))))
       throw std::bad_alloc();
     if (!r.ok()) {
       rc = KESTRA_DATA_ERROR;
-      if (message) *message = Copy(r.error);
+      if (message && !(*message = Copy(r.error))) throw std::bad_alloc();
     }
   } catch (const std::bad_alloc&) {
     rc = KESTRA_NO_MEMORY;
+  } catch (const std::logic_error& e) {  // options out of range
+    return fail(KESTRA_MISUSE, e.what());
   } catch (const std::exception& e) {
-    rc = KESTRA_INTERNAL;
-    if (message) *message = Copy(e.what());
+    return fail(KESTRA_INTERNAL, e.what());
   }
-  if (rc == KESTRA_NO_MEMORY)
+  if (rc == KESTRA_NO_MEMORY) {
     for (char** out : {report, plot, notes, message})
       if (out) {
         std::free(*out);
         *out = nullptr;
       }
+    return fail(KESTRA_NO_MEMORY, "out of memory");
+  }
   return rc;
 }
 

@@ -69,6 +69,30 @@ ReadStatus ReadScratchProfile(std::string_view text,
   return {};
 }
 
+// The profile as the scratch file gives it back, each value to the three
+// digits the file holds. Without a scratch folder the rounding is done on
+// the numbers: writing and reading the text was most of an analysis.
+ReadStatus ProfileAsWritten(const std::vector<PressurePoint>& points,
+                            const RunOutputs& out,
+                            std::vector<PressurePoint>& rows) {
+  if (out.folder.empty()) {
+    rows.resize(points.size());
+    bool plain = true;
+    for (size_t i = 0; i < points.size() && plain; ++i) {
+      const PressurePoint& p = points[i];
+      PressurePoint& r = rows[i];
+      plain = ReadBackExp(p.depth, 3, r.depth) && ReadBackExp(p.total, 3, r.total) &&
+              ReadBackExp(p.soil, 3, r.soil) &&
+              ReadBackExp(p.surcharge, 3, r.surcharge);
+    }
+    if (plain) return {};
+  }
+  const std::string text = FormatPressureProfile(points);
+  if (!WriteScratchFile(out, kProfileScratch, text))
+    return {RunError::ScratchFile, 0, kProfileScratch};
+  return ReadScratchProfile(text, rows);
+}
+
 void WritePlotPressureRows(std::string& plot,
                            const std::vector<PressurePoint>& rows,
                            const std::vector<size_t>& printed) {
@@ -128,7 +152,7 @@ ReadStatus ApplyEarthPressure(const ProblemInput& p, const SupportInfo& sup,
                                                wall_length, given.depth) *
                       p.soil.wall.WA;
       r.total = r.soil + r.surcharge;
-      WritePressureRow(out.report, r.depth, r.soil);
+      if (out.texts) WritePressureRow(out.report, r.depth, r.soil);
       rows.push_back(r);
     }
     for (size_t i = 0; i < rows.size(); ++i) printed.push_back(i);
@@ -148,10 +172,7 @@ ReadStatus ApplyEarthPressure(const ProblemInput& p, const SupportInfo& sup,
     // lies up to 0.5 in off in inches and 5 mm off in metres, and the same
     // wall would load differently in the two systems beside the excavation
     // level and a trapezoid's corners.
-    const std::string text = FormatPressureProfile(points);
-    if (!WriteScratchFile(out, kProfileScratch, text))
-      return {RunError::ScratchFile, 0, kProfileScratch};
-    if (ReadStatus s = ReadScratchProfile(text, rows); !s.ok()) return s;
+    if (ReadStatus s = ProfileAsWritten(points, out, rows); !s.ok()) return s;
     for (auto* profile : {&rows, &exact}) {
       bool below = false;
       for (PressurePoint& r : *profile) {
@@ -164,11 +185,12 @@ ReadStatus ApplyEarthPressure(const ProblemInput& p, const SupportInfo& sup,
     }
     WritePressureColumnHeading(out.report, u);
     printed = PrintedRows(rows.size(), c.IUNIT);
-    for (size_t i : printed) WritePressureRow(out.report, rows[i].depth, rows[i].total);
+    if (out.texts)
+      for (size_t i : printed) WritePressureRow(out.report, rows[i].depth, rows[i].total);
     z_end = p.wall.H;
   }
 
-  WritePlotPressureRows(out.plot, rows, printed);
+  if (out.texts) WritePlotPressureRows(out.plot, rows, printed);
   KeepPressureRows(out.problem, rows, printed);
   // Loads are force per station.
   std::vector<PressurePoint>& loads = c.IEPOPT > 1 ? exact : rows;

@@ -27,6 +27,10 @@ struct RunOutputs {
   double& SIGV_LP;
   // Results data of the problem being analysed.
   ProblemResults* problem = nullptr;
+  // False: results only. The long tables of the report and all of the plot
+  // data and run notes are skipped; warnings and error lines still pass
+  // through the report, which is dropped at the end.
+  bool texts = true;
 };
 
 // Writes a scratch file into the run's folder, when it has one.

@@ -10,7 +10,7 @@ namespace kestra {
 IterationOutcome Iterate(StationModel& model, const WallRecord& wall,
                          const std::vector<PyCurveEntry>& curves,
                          const std::vector<MomentEiCurve>& ei_curves,
-                         BeamSolver& solver, StationArray& Y, std::string& notes) {
+                         BeamSolver& solver, StationArray& Y, std::string* notes) {
   IterationOutcome outcome;
   const bool nonlinear_ei = !ei_curves.empty();
   if (nonlinear_ei)
@@ -21,7 +21,7 @@ IterationOutcome Iterate(StationModel& model, const WallRecord& wall,
   // within the tolerance of zero would keep the stage before's bending.
   StationArray YPREV = Y;
   Y.fill(0.0);
-  WriteIterationMonitorHeading(notes);
+  if (notes) WriteIterationMonitorHeading(*notes);
   StationArray& QW = outcome.QW;
   StationArray& SW = outcome.SW;
   for (int it = 1; it <= kIterationLimit; ++it) {
@@ -42,7 +42,7 @@ IterationOutcome Iterate(StationModel& model, const WallRecord& wall,
       outcome.singular = true;
       break;
     }
-    WriteIterationMonitorLine(notes, it, off_curve, r.open_count, Y);
+    if (notes) WriteIterationMonitorLine(*notes, it, off_curve, r.open_count, Y);
     if (r.exceed_count > 0) break;
     if (r.open_count != 0) continue;
     if (!nonlinear_ei) break;
@@ -67,7 +67,7 @@ IterationOutcome Iterate(StationModel& model, const WallRecord& wall,
             .negative_pivots == 0;
     outcome.instability =
         stable_unloaded ? Instability::kAxialLoad : Instability::kStiffness;
-    WriteInstabilityNote(notes, outcome.instability);
+    if (notes) WriteInstabilityNote(*notes, outcome.instability);
   }
   return outcome;
 }

@@ -39,6 +39,6 @@ struct IterationOutcome {
 IterationOutcome Iterate(StationModel& model, const WallRecord& wall,
                          const std::vector<PyCurveEntry>& curves,
                          const std::vector<MomentEiCurve>& ei_curves,
-                         BeamSolver& solver, StationArray& Y, std::string& notes);
+                         BeamSolver& solver, StationArray& Y, std::string* notes);
 
 }  // namespace kestra

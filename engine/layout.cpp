@@ -398,10 +398,11 @@ constexpr std::array<double, 301> kPow10 = [] {
   return p;
 }();
 
-// The first n digits of a by one scaling in double arithmetic: exact unless
-// the scaled value lies too near a rounding boundary (halfway between two
-// integers) to tell, where false leaves it to the exact digits.
-bool FastDigits(double a, int n, char* dig, int& exp10) {
+// The first n digits of a, as an integer, by one scaling in double
+// arithmetic: exact unless the scaled value lies too near a rounding
+// boundary (halfway between two integers) to tell, where false leaves it to
+// the exact digits.
+bool FastDigitValue(double a, int n, std::uint64_t& value, int& exp10) {
   if (n > 12 || !(a >= std::numeric_limits<double>::min())) return false;
   // log10(2) times the binary exponent: low by one at most.
   const int e2 = int((std::bit_cast<std::uint64_t>(a) >> 52) & 0x7ff) - 1023;
@@ -430,11 +431,19 @@ bool FastDigits(double a, int n, char* dig, int& exp10) {
     digits /= 10;
     ++e;
   }
+  value = digits;
+  exp10 = e;
+  return true;
+}
+
+// The same as characters.
+bool FastDigits(double a, int n, char* dig, int& exp10) {
+  std::uint64_t digits = 0;
+  if (!FastDigitValue(a, n, digits, exp10)) return false;
   for (int i = n - 1; i >= 0; --i) {
     dig[i] = char('0' + digits % 10);
     digits /= 10;
   }
-  exp10 = e;
   return true;
 }
 
@@ -691,6 +700,31 @@ void PutValue(std::string& out, const Item& item, const LayoutValue& v,
 }
 
 }  // namespace
+
+bool ReadBackExp(double x, int decimals, double& value) {
+  if (!std::isfinite(x) || decimals < 1 || decimals > 12) return false;
+  const double a = std::fabs(x);
+  if (a == 0) {  // written 0.000E+00, without a sign
+    value = 0.0;
+    return true;
+  }
+  if (!(a > 1e-90 && a < 1e90)) return false;
+  std::uint64_t digits = 0;
+  int exp10 = 0;
+  if (!FastDigitValue(a, decimals, digits, exp10)) {
+    char dig[32];
+    exp10 = SignificantDigits(a, decimals, dig);
+    for (int i = 0; i < decimals; ++i) digits = digits * 10 + unsigned(dig[i] - '0');
+  }
+  // 0.ddd E(exp10 + 1): the digits times 10^(exp10 + 1 - decimals), which
+  // the reader computes with one exact power of ten.
+  const int k = exp10 + 1 - decimals;
+  if (k < -22 || k > 22) return false;
+  const double m = static_cast<double>(digits);
+  const double v = k >= 0 ? m * kPow10[std::size_t(k)] : m / kPow10[std::size_t(-k)];
+  value = x < 0 ? -v : v;
+  return true;
+}
 
 Layout::Layout(std::string_view text) {
   Parser parser(text, items_);

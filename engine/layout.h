@@ -86,4 +86,11 @@ void AppendLayout(std::string& out, std::string_view layout,
 void WriteLayout(std::ostream& os, std::string_view layout,
                  std::initializer_list<LayoutValue> values = {});
 
+// The value an E<w>.<decimals> field of x reads back as, without the text:
+// x rounded to `decimals` significant digits as the field writes them, then
+// converted as the free-format reader converts them. False where the field
+// would not hold a plain two-digit exponent (zero aside), or the reader
+// would take its slower path; the text is then the way.
+bool ReadBackExp(double x, int decimals, double& value);
+
 }  // namespace kestra

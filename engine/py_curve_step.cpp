@@ -1,5 +1,8 @@
 #include "py_curve_step.h"
 
+#include <cmath>
+#include <optional>
+
 #include "layout.h"
 #include "plot_writer.h"
 #include "report_writer.h"
@@ -8,6 +11,42 @@
 #include "unit_labels.h"
 
 namespace kestra {
+namespace {
+
+// The generated curves as the curve file gives them back, without its
+// text: each point rounded to the three digits the file holds, the depth
+// exact (it is written in full). Nothing when a value would not read back
+// that way; the text is then written and read.
+std::optional<ReadStatus> CurvesAsRead(const PyCurveFile& file, double HINC,
+                                       int IUNIT, std::vector<PyCurveEntry>& curves,
+                                       std::string* plot, std::string& console) {
+  if (file.count != static_cast<int>(file.curves.size())) return std::nullopt;
+  std::vector<GeneratedPoints> points(file.curves.size());
+  for (size_t c = 0; c < file.curves.size(); ++c) {
+    const GeneratedPyCurve& g = file.curves[c];
+    if (!std::isfinite(g.depth)) return std::nullopt;
+    for (int side = 0; side < 2; ++side)
+      for (int k = 0; k < kCurvePoints; ++k) {
+        const int at = 1 + side * kCurvePoints + k;
+        if (!ReadBackExp(g.p[side][k], 3, points[c].p[at]) ||
+            !ReadBackExp(g.y[side][k], 3, points[c].y[at]))
+          return std::nullopt;
+      }
+  }
+  const int n = file.count;
+  WriteFreeFormatLine(console, {n});
+  if (plot) WriteFreeFormatLine(*plot, {IUNIT, n});
+  if (n > 400) return ReadStatus{RunError::TooMuchData, 0, {}};
+  for (size_t c = 0; c < file.curves.size(); ++c) {
+    PyCurveEntry& e = curves.emplace_back();
+    StartGeneratedCurve(file.curves[c].depth, HINC, 0, e, plot);
+    MirrorGeneratedCurve(points[c], e, plot);
+    for (double& p : e.p) p *= HINC;
+  }
+  return ReadStatus{};
+}
+
+}  // namespace
 
 ReadStatus BuildPyCurveTable(const ProblemInput& p, RunOutputs& out,
                              std::vector<PyCurveEntry>& curves) {
@@ -58,19 +97,31 @@ ReadStatus BuildPyCurveTable(const ProblemInput& p, RunOutputs& out,
   gin.SIGV_LP = out.SIGV_LP;
   gin.user_lines = user_lines;
   gin.user_curves = nuser;
-  std::string file, detail;
+  gin.texts = out.texts;
+  PyCurveFile file;
+  std::string detail;
   std::vector<std::string> unused;
   if (RunError e = GeneratePyCurves(gin, out.report, file, detail, out.console,
                                     out.problem ? out.problem->warnings : unused);
       e != RunError::None)
     return {e, 0, detail};
-  // The curves pass as the scratch file holds them.
-  if (!WriteScratchFile(out, "soildata", file))
-    return {RunError::ScratchFile, 0, "soildata"};
-  if (ReadStatus s = ReadPyCurveFile(file, p.py_curves, HINC, c.IUNIT, curves,
-                                     out.plot, out.console);
-      !s.ok())
-    return s;
+  // The curves pass as the scratch file holds them: without a scratch
+  // folder they are rounded as it would round them, not written and read.
+  std::string* plot = out.texts ? &out.plot : nullptr;
+  std::optional<ReadStatus> direct;
+  if (out.folder.empty() && nuser == 0)
+    direct = CurvesAsRead(file, HINC, c.IUNIT, curves, plot, out.console);
+  if (direct) {
+    if (!direct->ok()) return *direct;
+  } else {
+    const std::string text = PyCurveFileText(gin, file);
+    if (!WriteScratchFile(out, "soildata", text))
+      return {RunError::ScratchFile, 0, "soildata"};
+    if (ReadStatus s = ReadPyCurveFile(text, p.py_curves, HINC, c.IUNIT, curves,
+                                       plot, out.console);
+        !s.ok())
+      return s;
+  }
   if (curves.empty()) WriteNoRecords(out.report);
   return {};
 }

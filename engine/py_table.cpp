@@ -9,7 +9,11 @@
 
 namespace kestra {
 
-PyLine Linearize(const PyCurveEntry& c, double Y, bool& off_curve) {
+// The segment of Y: the first point from the second on at or above Y, or
+// the last segment (off the curve) when there is none. With the points in
+// ascending order a binary search finds the point the scan would.
+PyLine Linearize(const PyCurveEntry& c, double Y, bool& off_curve,
+                 bool ascending) {
   const size_t n = c.y.size();
   if (n < 2) {
     off_curve = true;
@@ -18,6 +22,14 @@ PyLine Linearize(const PyCurveEntry& c, double Y, bool& off_curve) {
   size_t k = n - 2;  // segment (k, k+1), 0-based
   if (n < 3) {
     off_curve = true;
+  } else if (ascending && !std::isnan(Y)) {
+    const auto at = std::lower_bound(c.y.begin() + 1, c.y.end(), Y);
+    if (at == c.y.end()) {
+      off_curve = true;
+    } else {
+      k = static_cast<size_t>(at - c.y.begin()) - 1;
+      if (Y < c.y[0]) off_curve = true;
+    }
   } else {
     bool found = false;
     for (size_t j = 1; j < n; ++j) {
@@ -40,6 +52,14 @@ PyLine Linearize(const PyCurveEntry& c, double Y, bool& off_curve) {
   const double m = -(c.p[k + 1] - c.p[k]) / dy;
   return {m * c.y[k] + c.p[k], m};
 }
+
+namespace {
+
+bool Ascending(const PyCurveEntry& c) {
+  return std::is_sorted(c.y.begin(), c.y.end());
+}
+
+}  // namespace
 
 namespace {
 
@@ -73,14 +93,15 @@ bool AddPyLines(const std::vector<PyCurveEntry>& curves, int NINC,
         AddLine(QW, SW, l0, Linearize(a, Y[StationIndex(l0)], off_curve), 1.0);
     } else if (l0 < NINC && l0 >= -1) {
       const int end = l2 > NINC ? NINC : l2;
+      const bool up_a = Ascending(a), up_b = Ascending(b);
       // Pass 2 takes half back at the two ends, so a station shared by two
       // pairs gets the full line and the ends of a chain half lines.
       for (int pass = 0; pass < 2; ++pass) {
         for (int j = l0; j <= end; ++j) {
           if (pass == 1 && j != l0 && j != end) continue;
           const double y = Y[StationIndex(j)];
-          const PyLine la = Linearize(a, y, off_curve);
-          const PyLine lb = Linearize(b, y, off_curve);
+          const PyLine la = Linearize(a, y, off_curve, up_a);
+          const PyLine lb = Linearize(b, y, off_curve, up_b);
           const double t = static_cast<double>(j - l0) / d;
           const PyLine mix{la.b + (lb.b - la.b) * t, la.m + (lb.m - la.m) * t};
           AddLine(QW, SW, j, mix, pass == 0 ? 1.0 : -0.5);
@@ -105,17 +126,48 @@ ReadStatus FileError(const char* what) {
 
 }  // namespace
 
+void StartGeneratedCurve(double depth, double HINC, int nuser, PyCurveEntry& e,
+                         std::string* plot) {
+  e.station = NearestStation(depth, HINC);
+  e.flag = 1;
+  static const Layout kHeader("(1X,F10.2,1X,I5)");
+  if (!plot) {
+  } else if (nuser == 0) {
+    const LayoutValue values[] = {depth, 33};
+    kHeader.Write(*plot, values);
+  } else {
+    WriteFreeFormatLine(*plot, {e.station, 33});
+  }
+}
+
+void MirrorGeneratedCurve(const GeneratedPoints& g, PyCurveEntry& e,
+                          std::string* plot) {
+  e.y.reserve(33);
+  e.p.reserve(33);
+  // Backfill branch (points 18-34) mirrored to negative deflection, then
+  // the excavation branch (points 2-17) with its resistance negated.
+  for (int j = 1; j <= 17; ++j) {
+    e.y.push_back(-g.y[35 - j]);
+    e.p.push_back(g.p[35 - j]);
+  }
+  for (int j = 18; j <= 33; ++j) {
+    e.y.push_back(g.y[j - 16]);
+    e.p.push_back(-g.p[j - 16]);
+  }
+  if (plot)
+    for (size_t k = 0; k < e.y.size(); ++k) WriteFreeFormatLine(*plot, {e.y[k], e.p[k]});
+}
+
 ReadStatus ReadPyCurveFile(std::string_view text, const std::vector<UserPyCurve>& user,
                            double HINC, int IUNIT, std::vector<PyCurveEntry>& curves,
-                           std::string& plot, std::string& console) {
+                           std::string* plot, std::string& console) {
   FreeFormatReader in(text);
   int n = 0;
   if (!in.ReadRecord(n) || n < 0) return FileError("NO CURVE COUNT");
   WriteFreeFormatLine(console, {n});
-  WriteFreeFormatLine(plot, {IUNIT, n});
+  if (plot) WriteFreeFormatLine(*plot, {IUNIT, n});
   if (n > 400) return {RunError::TooMuchData, 0, {}};
   const int nuser = static_cast<int>(user.size());
-  static const Layout kHeader("(1X,F10.2,1X,I5)");
   for (int c = 0; c < n; ++c) {
     PyCurveEntry e;
     if (c < nuser) {
@@ -127,45 +179,27 @@ ReadStatus ReadPyCurveFile(std::string_view text, const std::vector<UserPyCurve>
       const size_t expected = static_cast<size_t>(std::min(count, 1024));
       e.y.reserve(expected);
       e.p.reserve(expected);
-      WriteFreeFormatLine(plot, {station, count});
+      if (plot) WriteFreeFormatLine(*plot, {station, count});
       for (int k = 0; k < count; ++k) {
         int index = 0;
         double p = 0, y = 0;
         if (!in.ReadRecord(index, p, y)) return FileError("BAD USER CURVE POINT");
         e.y.push_back(y);
         e.p.push_back(p);
-        WriteFreeFormatLine(plot, {y, p});
+        if (plot) WriteFreeFormatLine(*plot, {y, p});
       }
     } else {
       double depth = 0;
       int count = 0;
       if (!in.ReadRecord(depth, count)) return FileError("BAD CURVE HEADER");
-      e.station = NearestStation(depth, HINC);
-      e.flag = 1;
-      if (nuser == 0) {
-        const LayoutValue values[] = {depth, 33};
-        kHeader.Write(plot, values);
-      } else {
-        WriteFreeFormatLine(plot, {e.station, 33});
-      }
-      double p[35] = {}, y[35] = {};
+      StartGeneratedCurve(depth, HINC, nuser, e, plot);
+      GeneratedPoints points;
       for (int k = 1; k <= 34; ++k) {
         int index = 0;
-        if (!in.ReadRecord(index, p[k], y[k])) return FileError("BAD CURVE POINT");
+        if (!in.ReadRecord(index, points.p[k], points.y[k]))
+          return FileError("BAD CURVE POINT");
       }
-      e.y.reserve(33);
-      e.p.reserve(33);
-      // Backfill branch (points 18-34) mirrored to negative deflection, then
-      // the excavation branch (points 2-17) with its resistance negated.
-      for (int j = 1; j <= 17; ++j) {
-        e.y.push_back(-y[35 - j]);
-        e.p.push_back(p[35 - j]);
-      }
-      for (int j = 18; j <= 33; ++j) {
-        e.y.push_back(y[j - 16]);
-        e.p.push_back(-p[j - 16]);
-      }
-      for (size_t k = 0; k < e.y.size(); ++k) WriteFreeFormatLine(plot, {e.y[k], e.p[k]});
+      MirrorGeneratedCurve(points, e, plot);
     }
     for (double& p : e.p) p *= HINC;
     curves.push_back(std::move(e));

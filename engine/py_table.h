@@ -24,7 +24,10 @@ struct PyCurveEntry {
 struct PyLine {
   double b = 0.0, m = 0.0;
 };
-PyLine Linearize(const PyCurveEntry& curve, double Y, bool& off_curve);
+// `ascending`: the curve's y are known to ascend, and a binary search
+// finds the segment (the same one).
+PyLine Linearize(const PyCurveEntry& curve, double Y, bool& off_curve,
+                 bool ascending = false);
 
 // Adds the lines of all curves to QW and SW at the deflections Y; continued
 // curves are interpolated over the stations between them. False when a
@@ -33,12 +36,31 @@ bool AddPyLines(const std::vector<PyCurveEntry>& curves, int NINC,
                 const StationArray& Y, StationArray& QW, StationArray& SW,
                 bool& off_curve);
 
+// The 34 points of a generated curve as its file holds them, from 1:
+// the excavation side (1-17), then the backfill side (18-34).
+struct GeneratedPoints {
+  double p[35] = {}, y[35] = {};
+};
+
+// A generated curve's station (nearest to its depth) and flag (continued),
+// and its header in the plot data when `plot` is given; `nuser` user
+// curves before it in the file.
+void StartGeneratedCurve(double depth, double HINC, int nuser, PyCurveEntry& entry,
+                         std::string* plot);
+
+// The curve the iteration uses of a generated curve's points: the
+// backfill branch mirrored to negative deflection, then the excavation
+// branch with its resistance negated (p per unit length); its points go to
+// the plot data when `plot` is given.
+void MirrorGeneratedCurve(const GeneratedPoints& points, PyCurveEntry& entry,
+                          std::string* plot);
+
 // Reads the curve file written by the p-y generation. With user curves in
 // it (`user` not empty) those keep their station and points; generated
 // curves take their station from their depth. The plot data file gets each
 // curve's header and points, the console the count of curves.
 ReadStatus ReadPyCurveFile(std::string_view text, const std::vector<UserPyCurve>& user,
                            double HINC, int IUNIT, std::vector<PyCurveEntry>& curves,
-                           std::string& plot, std::string& console);
+                           std::string* plot, std::string& console);
 
 }  // namespace kestra

@@ -136,7 +136,7 @@ double EquivalentDepth(int type, const PyPointInput& in, double F) {
 }  // namespace
 
 RunError GeneratePyCurves(const PyGenerationInput& gin, std::string& report,
-                          std::string& file, std::string& detail,
+                          PyCurveFile& file, std::string& detail,
                           std::string& console,
                           std::vector<std::string>& warnings) {
   const ProblemInput& p = *gin.problem;
@@ -148,9 +148,9 @@ RunError GeneratePyCurves(const PyGenerationInput& gin, std::string& report,
   console += " READ SOIL DATA....\n";
 
   const PyProfile prof(p, WaterUnitWeight(IUNIT));
-  WriteSections(report, prof, p, u);
+  if (gin.texts) WriteSections(report, prof, p, u);
 
-  std::string curves;
+  file.curves.clear();
   double force_above = 0.0;
   const auto& layers = prof.layers();
   for (size_t li = 0; li < layers.size(); ++li) {
@@ -202,7 +202,9 @@ RunError GeneratePyCurves(const PyGenerationInput& gin, std::string& report,
         report += text;
         warnings.push_back(JoinLines(text));
       }
-      WriteFreeFormatLine(curves, {depth + H, 34});
+      GeneratedPyCurve& curve = file.curves.emplace_back();
+      curve.depth = depth + H;
+      curve.type = type;
       for (int side = 0; side < 2; ++side) {
         const bool excavation = side == 0;
         const double surface = excavation ? 0.0 : H;
@@ -233,14 +235,15 @@ RunError GeneratePyCurves(const PyGenerationInput& gin, std::string& report,
                                   {cv.error});
           return RunError::SoilData;
         }
-        std::array<double, kCurvePoints> y{}, pp{};
+        std::array<double, kCurvePoints>& y = curve.y[side];
+        std::array<double, kCurvePoints>& pp = curve.p[side];
         const double sign = excavation ? -1.0 : 1.0;
         for (int k = 0; k < kCurvePoints; ++k) {
           y[k] = cv.y[k] * mult.y;
           pp[k] = (cv.multiplied ? cv.p[k] : cv.p[k] * mult.p) + sign * cv.shift;
         }
-        WritePyCurveTable(report, type, in, cv, y, pp, mult.p, mult.y, u);
-        WritePyCurveFileLines(curves, type, y, pp);
+        if (gin.texts)
+          WritePyCurveTable(report, type, in, cv, y, pp, mult.p, mult.y, u);
         if (excavation) {
           // Resistance of this layer for the equivalent depths below it.
           if (ci > 0) {
@@ -257,11 +260,20 @@ RunError GeneratePyCurves(const PyGenerationInput& gin, std::string& report,
     force_above += layer_force;
   }
 
-  file.clear();
-  WriteFreeFormatLine(file, {gin.user_curves + 5 * static_cast<int>(layers.size())});
-  file += gin.user_lines;
-  file += curves;
+  file.count = gin.user_curves + 5 * static_cast<int>(layers.size());
   return RunError::None;
+}
+
+std::string PyCurveFileText(const PyGenerationInput& gin, const PyCurveFile& file) {
+  std::string text;
+  WriteFreeFormatLine(text, {file.count});
+  text += gin.user_lines;
+  for (const GeneratedPyCurve& c : file.curves) {
+    WriteFreeFormatLine(text, {c.depth, 34});
+    for (int side = 0; side < 2; ++side)
+      WritePyCurveFileLines(text, c.type, c.y[side], c.p[side]);
+  }
+  return text;
 }
 
 }  // namespace kestra

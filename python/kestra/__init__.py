@@ -6,7 +6,7 @@ run parametric sweeps, locally or on a Dask cluster.
 >>> a.problems[0].results[["depth", "deflection", "moment"]].head()
 """
 from ._kestra import FileError, __version__
-from .analysis import STATUSES, Analysis, Problem, analyse
+from .analysis import STATUSES, Analysis, NoTextsError, Problem, analyse
 from .project import (EntryError, InputProblem, Project, ReadError,
                       ValidationError, ValidationWarning)
 from .sweep import sweep, run_case, run_cases
@@ -15,6 +15,6 @@ __all__ = ["analyse", "Analysis", "Problem", "STATUSES", "Project", "InputProble
            "sweep", "run_case", "run_cases", "__version__",
            # Errors: a file that does not read, data the program's check
            # refuses (or warns of), an entry a field refuses, a file that
-           # cannot be opened or written.
+           # cannot be opened or written, texts of a results-only analysis.
            "ReadError", "ValidationError", "ValidationWarning", "EntryError",
-           "FileError"]
+           "FileError", "NoTextsError"]

@@ -48,6 +48,10 @@ def _analyser() -> _kestra.Analyser:
     return a
 
 
+class NoTextsError(RuntimeError):
+    """A text asked of an analysis run with ``texts=False`` (results only)."""
+
+
 def _frame(values, columns, units, ints=("station",)):
     df = pd.DataFrame(values, columns=columns)
     for c in ints:
@@ -215,7 +219,10 @@ class Analysis:
     problems : list of Problem
         Problems that reached their results.
     report, plot_data, run_notes : str
-        The texts the program writes as .ks5o, .ks5p and .ks5r.
+        The texts the program writes as .ks5o, .ks5p and .ks5r; an analysis
+        run with ``texts=False`` has none and raises NoTextsError.
+    texts : bool
+        Whether the analysis produced those texts.
     console : str
         What the engine prints on its console.
     error : str
@@ -226,6 +233,14 @@ class Analysis:
         self._raw = raw
         self.problems = [Problem(p) for p in raw.problems]
         self.error = raw.error
+        self.texts = bool(raw.texts)
+
+    def _text(self, name, value):
+        if not self.texts:
+            raise NoTextsError(
+                f"no {name}: this analysis ran results-only (texts=False); "
+                "analyse again with texts=True for it")
+        return value
 
     def __getstate__(self):
         state = {f: getattr(self._raw, f) for f in _ANALYSIS_FIELDS}
@@ -261,15 +276,15 @@ class Analysis:
 
     @property
     def report(self) -> str:
-        return self._raw.report
+        return self._text("report", self._raw.report)
 
     @property
     def plot_data(self) -> str:
-        return self._raw.plot
+        return self._text("plot data", self._raw.plot)
 
     @property
     def run_notes(self) -> str:
-        return self._raw.notes
+        return self._text("run notes", self._raw.notes)
 
     @property
     def console(self) -> str:
@@ -296,7 +311,8 @@ def _input_bytes(path_or_text):
     return path_or_text.encode("utf-8", "surrogateescape"), None
 
 
-def analyse(path_or_text, *, input_path: str | None = None) -> Analysis:
+def analyse(path_or_text, *, input_path: str | None = None,
+            texts: bool = True) -> Analysis:
     """Analyse an input data file.
 
     Parameters
@@ -307,6 +323,11 @@ def analyse(path_or_text, *, input_path: str | None = None) -> Analysis:
     input_path : str, optional
         The file name the report header shows; defaults to the path read,
         else ``input.ks5d``. Nothing is read or written there.
+    texts : bool
+        False: results only. The report, plot data and run notes, about two
+        thirds of an analysis's time, are not made (asking for them raises
+        NoTextsError); problems, results, warnings and ``error`` are those
+        of an analysis with texts.
 
     Returns
     -------
@@ -319,4 +340,4 @@ def analyse(path_or_text, *, input_path: str | None = None) -> Analysis:
     Errors in the data do not raise: they come back in ``Analysis.error``.
     """
     data, path = _input_bytes(path_or_text)
-    return Analysis(_analyser().analyse(data, input_path or path or ""))
+    return Analysis(_analyser().analyse(data, input_path or path or "", texts))

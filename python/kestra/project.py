@@ -543,7 +543,7 @@ class Project:
             f.write(text)
         os.replace(tmp, path)
 
-    def analyse(self, check: bool = True):
+    def analyse(self, check: bool = True, texts: bool = True):
         """Analyse the project; returns a kestra.Analysis.
 
         Parameters
@@ -551,6 +551,8 @@ class Project:
         check : bool
             Run the program's checks first: errors raise ValidationError with
             the program's messages, warnings are issued as ValidationWarning.
+        texts : bool
+            False: results only (see ``kestra.analyse``).
         """
         from .analysis import analyse
         if check:
@@ -564,7 +566,7 @@ class Project:
         # As the program's run, which saves first.
         self._model.apply_switches_to_tables()
         return analyse(self.file_text().encode("utf-8", "surrogateescape"),
-                       input_path=name)
+                       input_path=name, texts=texts)
 
     def copy(self) -> "Project":
         return Project._from_text(self.file_text())

@@ -64,27 +64,7 @@ def _envelope(analysis) -> dict:
     """The numbers that decide a design, over every problem (stage) of the
     analysis: largest |deflection|, |moment|, |shear| with their depths;
     top deflection, tieback forces of the last problem."""
-    row = {}
-    best = {"deflection": (-1.0, np.nan, np.nan), "moment": (-1.0, np.nan, np.nan),
-            "shear": (-1.0, np.nan, np.nan)}
-    for p in analysis.problems:
-        s = p._raw.stations
-        if not len(s):
-            continue
-        for name, col in (("deflection", 2), ("moment", 4), ("shear", 5)):
-            i = int(np.argmax(np.abs(s[:, col])))
-            if abs(s[i, col]) > best[name][0]:
-                best[name] = (abs(s[i, col]), s[i, col], s[i, 1])
-    for name, (_, value, depth) in best.items():
-        row[f"max_{name}"] = abs(value)
-        row[f"max_{name}_depth"] = depth
-    last = analysis.problems[-1] if analysis.problems else None
-    row["top_deflection"] = last.top_deflection if last else np.nan
-    if last is not None:
-        for i, t in enumerate(last._raw.tiebacks, start=1):
-            row[f"tieback_{i}_force"] = float(t[4])
-    row["iterations"] = max((p.iterations for p in analysis.problems), default=0)
-    row["closed"] = bool(analysis.problems) and all(p.closed for p in analysis.problems)
+    row = analysis._raw.envelope()
     row["status"] = analysis.status
     several = len(analysis.problems) > 1
     row["warnings"] = "\n".join(
@@ -110,7 +90,8 @@ def _base_project(base_text: str):
     return kept
 
 
-def run_case(base_text: str, case: dict, check: bool = True) -> dict:
+def run_case(base_text: str, case: dict, check: bool = True,
+             texts: bool = False) -> dict:
     """Analyse one case: the base project's text with ``case`` applied.
 
     Parameters
@@ -121,6 +102,9 @@ def run_case(base_text: str, case: dict, check: bool = True) -> dict:
         Change name (see ``Project.set``) to value.
     check : bool
         Run the program's checks before the analysis.
+    texts : bool
+        Make the report, plot data and run notes too; the row's results are
+        the same without them, in a third of the time.
 
     Returns
     -------
@@ -133,20 +117,21 @@ def run_case(base_text: str, case: dict, check: bool = True) -> dict:
         project = _base_project(base_text)
         for key, value in case.items():
             _apply(project, key, value)
-        row.update(_envelope(project.analyse(check=check)))
+        row.update(_envelope(project.analyse(check=check, texts=texts)))
     except Exception as e:  # a case's failure is its row, not the sweep's
         row.update(_NO_RESULT)
         row["error"] = f"{type(e).__name__}: {e}" if not str(e) else str(e)
     return row
 
 
-def run_cases(base_text: str, cases: list, check: bool = True) -> list:
+def run_cases(base_text: str, cases: list, check: bool = True,
+              texts: bool = False) -> list:
     """``run_case`` for each of ``cases``, in order: one task on a cluster."""
-    return [run_case(base_text, case, check) for case in cases]
+    return [run_case(base_text, case, check, texts) for case in cases]
 
 
 def sweep(project, changes, client=None, *, workers: int | None = None,
-          check: bool = True) -> pd.DataFrame:
+          check: bool = True, texts: bool = False) -> pd.DataFrame:
     """Run one analysis per case and gather the results that decide a design.
 
     Parameters
@@ -171,6 +156,10 @@ def sweep(project, changes, client=None, *, workers: int | None = None,
     check : bool
         Run the program's checks before each analysis; a failing check is
         that case's error.
+    texts : bool
+        Make each case's report, plot data and run notes. The rows hold
+        results only, which are the same without the texts: the default
+        skips them, for about three times the speed.
 
     Returns
     -------
@@ -193,8 +182,14 @@ def sweep(project, changes, client=None, *, workers: int | None = None,
     base = project.file_text()
     _, cases, index = _cases(changes)
     if client is None:
-        with ThreadPoolExecutor(max_workers=workers or os.cpu_count()) as pool:
-            rows = list(pool.map(lambda c: run_case(base, c, check), cases))
+        # Cases go to the threads in batches: a task per case costs about as
+        # much Python, under the GIL, as a results-only analysis.
+        threads = workers or os.cpu_count() or 1
+        size = max(1, min(250, -(-len(cases) // (4 * threads))))
+        batches = [cases[i:i + size] for i in range(0, len(cases), size)]
+        with ThreadPoolExecutor(max_workers=threads) as pool:
+            rows = [row for batch in pool.map(
+                lambda b: run_cases(base, b, check, texts), batches) for row in batch]
     else:
         if isinstance(client, str):
             from dask.distributed import Client
@@ -209,7 +204,8 @@ def sweep(project, changes, client=None, *, workers: int | None = None,
         size = max(1, min(100, -(-len(cases) // (4 * threads))))
         batches = [cases[i:i + size] for i in range(0, len(cases), size)]
         futures = client.map(run_cases, [base_future] * len(batches), batches,
-                             [check] * len(batches), pure=False)
+                             [check] * len(batches), [texts] * len(batches),
+                             pure=False)
         rows = [row for batch in client.gather(futures) for row in batch]
     # A DataFrame's cases keep its index, so results line up with them.
     df = pd.DataFrame(rows, index=index)

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -160,13 +162,72 @@ py::dict SummaryDict(const AnalysisResults& r) {
   return out;
 }
 
+// The numbers of an analysis that decide a design, as a sweep's row takes
+// them: over every problem the largest |deflection|, |moment|, |shear| (the
+// first station of the largest; a column holding NaN has none) with its
+// depth; the last problem's top deflection and force per tieback; the most
+// iterations; whether every problem closed. Made here, not from arrays in
+// Python, since a sweep pays it for every case while holding the GIL.
+py::dict Envelope(const AnalysisResults& r) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Best {
+    const char* name;
+    double StationRow::*column;
+    double magnitude = -1.0;
+    double value = std::numeric_limits<double>::quiet_NaN();
+    double depth = std::numeric_limits<double>::quiet_NaN();
+  };
+  Best best[] = {{"deflection", &StationRow::deflection},
+                 {"moment", &StationRow::moment},
+                 {"shear", &StationRow::shear}};
+  for (const ProblemResults& p : r.problems) {
+    for (Best& b : best) {
+      const StationRow* top = nullptr;
+      bool has_nan = false;
+      for (const StationRow& s : p.stations) {
+        const double v = s.*b.column;
+        if (std::isnan(v)) has_nan = true;
+        if (!top || std::fabs(v) > std::fabs(top->*b.column)) top = &s;
+      }
+      if (top && !has_nan && std::fabs(top->*b.column) > b.magnitude) {
+        b.magnitude = std::fabs(top->*b.column);
+        b.value = top->*b.column;
+        b.depth = top->depth;
+      }
+    }
+  }
+  py::dict row;
+  for (const Best& b : best) {
+    row[py::str(std::string("max_") + b.name)] = std::fabs(b.value);
+    row[py::str(std::string("max_") + b.name + "_depth")] = b.depth;
+  }
+  const ProblemResults* last = r.problems.empty() ? nullptr : &r.problems.back();
+  row["top_deflection"] =
+      last && !last->stations.empty() ? last->stations.front().deflection : nan;
+  if (last) {
+    for (size_t i = 0; i < last->tiebacks.size(); ++i)
+      row[py::str("tieback_" + std::to_string(i + 1) + "_force")] =
+          last->tiebacks[i].force_per_tieback;
+  }
+  int iterations = 0;
+  bool closed = !r.problems.empty();
+  for (const ProblemResults& p : r.problems) {
+    iterations = std::max(iterations, p.iterations);
+    closed = closed && p.closed;
+  }
+  row["iterations"] = iterations;
+  row["closed"] = closed;
+  return row;
+}
+
 using Results = std::shared_ptr<const AnalysisResults>;
 
 // The results copied out of the analyser, so the analyser can go on.
 Results AnalyseWith(Analyser& analyser, const std::string& text,
-                    const std::string& input_path) {
+                    const std::string& input_path, bool texts) {
   AnalysisOptions options;
   if (!input_path.empty()) options.input_path = input_path;
+  options.texts = texts;
   return std::make_shared<const AnalysisResults>(
       analyser.Analyse(text, options));
 }
@@ -357,21 +418,26 @@ PYBIND11_MODULE(_kestra, m) {
                              [](const AnalysisResults& r) { return Text(r.console); })
       .def_property_readonly("error",
                              [](const AnalysisResults& r) { return Text(r.error); })
+      .def_readonly("texts", &AnalysisResults::texts)
+      .def("envelope", &Envelope)
       .def("summary", &SummaryDict);
 
+  // One analyser serves one thread at a time: a second thread entering
+  // gets RuntimeError (the engine's std::logic_error).
   py::class_<Analyser>(m, "Analyser")
       .def(py::init<>())
       .def(
           "analyse",
-          [](Analyser& a, const std::string& text, const std::string& path) {
+          [](Analyser& a, const std::string& text, const std::string& path,
+             bool texts) {
             Results r;
             {
               py::gil_scoped_release release;
-              r = AnalyseWith(a, text, path);
+              r = AnalyseWith(a, text, path, texts);
             }
             return std::const_pointer_cast<AnalysisResults>(r);
           },
-          py::arg("text"), py::arg("input_path") = "");
+          py::arg("text"), py::arg("input_path") = "", py::arg("texts") = true);
 
   m.def("scalar_names", [] {
     py::list names;
@@ -456,7 +522,15 @@ PYBIND11_MODULE(_kestra, m) {
       .def("save_as",
            [](ModelProject& p, const std::string& path) { p.Project().SaveAs(path); })
       // Every stage from memory, the shown one as the tables hold it.
-      .def("file_text", [](ModelProject& p) { return Text(p.Project().InputText()); })
+      .def("file_text",
+           [](ModelProject& p) {
+             std::string text;
+             {
+               py::gil_scoped_release release;
+               text = p.Project().InputText();
+             }
+             return Text(text);
+           })
       .def("apply_switches_to_tables",
            [](ModelProject& p) { ApplySwitchesToTables(p.Data()); })
       .def("validate",

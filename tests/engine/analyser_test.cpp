@@ -5,12 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
 #include "analysis_run.h"
+#include "kestra/kestra.h"
+#include "same_results.h"
 #include "test_support.h"
 
 namespace {
@@ -292,6 +297,187 @@ TEST(Analyser, ThreadsGiveTheSameBytesAsOneAfterTheOther) {
       const size_t i = std::stoul(g);
       EXPECT_TRUE(g.substr(g.find(':') + 1) == expected[i]) << inputs[i];
     }
+}
+
+// Results only: no text, and every result, warning and error line of the
+// run with texts.
+TEST(Analyser, ResultsOnlyGivesTheResultsOfARunWithTexts) {
+  kestra::Analyser with, without;
+  kestra::AnalysisOptions bare;
+  bare.texts = false;
+  std::vector<std::pair<std::string, std::string>> cases;
+  for (const fs::path& input : Inputs())
+    cases.emplace_back(input.filename().string(), ReadFile(input));
+  for (const char* text : kBrokenInputs) cases.emplace_back(text, text);
+  int with_warnings = 0, with_errors = 0;
+  for (const auto& [name, text] : cases) {
+    SCOPED_TRACE(name);
+    const kestra::AnalysisResults& full = with.Analyse(text);
+    const kestra::AnalysisResults& r = without.Analyse(text, bare);
+    EXPECT_EQ(kestra::test::ResultsDiffer(full, r), "");
+    EXPECT_TRUE(full.texts);
+    EXPECT_FALSE(r.texts);
+    EXPECT_EQ(r.report + r.plot + r.notes, "");
+    for (const auto& p : full.problems) with_warnings += !p.warnings.empty();
+    with_errors += !full.ok();
+  }
+  // The comparison met what it is about.
+  EXPECT_GT(with_warnings, 0);
+  EXPECT_GT(with_errors, 2);
+  // The same analyser, switched back, writes its texts again.
+  const std::string text = ReadFile(fs::path(KESTRA_EXAMPLES) / "cantilever-sand.ks5d");
+  EXPECT_EQ(without.Analyse(text).report, with.Analyse(text).report);
+}
+
+TEST(Analyser, ADateThatDoesNotExistIsRefusedNamingTheField) {
+  struct Case {
+    kestra::DateTime time;
+    const char* field;
+  };
+  const Case cases[] = {
+      {{2024, 13, 1, 0, 0, 0}, "month 13"}, {{2024, -1, 1, 0, 0, 0}, "month -1"},
+      {{2023, 2, 29, 0, 0, 0}, "day 29"},   {{2024, 4, 31, 0, 0, 0}, "day 31"},
+      {{2024, 1, 0, 0, 0, 0}, "day 0"},     {{0, 1, 1, 0, 0, 0}, "year 0"},
+      {{2024, 1, 1, 24, 0, 0}, "hour 24"},  {{2024, 1, 1, 0, 60, 0}, "minute 60"},
+      {{2024, 1, 1, 0, 0, -1}, "second -1"},
+  };
+  kestra::Analyser analyser;
+  const std::string text = ReadFile(fs::path(KESTRA_EXAMPLES) / "cantilever-sand.ks5d");
+  for (const Case& c : cases) {
+    kestra::AnalysisOptions o;
+    o.time = c.time;
+    try {
+      analyser.Analyse(text, o);
+      ADD_FAILURE() << c.field << " accepted";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find(c.field), std::string::npos) << e.what();
+    }
+  }
+  kestra::AnalysisOptions leap;
+  leap.time = {2024, 2, 29, 23, 59, 59};
+  EXPECT_TRUE(analyser.Analyse(text, leap).ok());
+  // Month 0 is the time now, whatever the other fields hold.
+  leap.time = {0, 0, 99, 99, 99, 99};
+  EXPECT_TRUE(analyser.Analyse(text, leap).ok());
+
+  kestra_options options = {};
+  options.year = 2023;
+  options.month = 2;
+  options.day = 29;
+  kestra_analyser* a = nullptr;
+  ASSERT_EQ(kestra_analyser_create(&a), KESTRA_OK);
+  EXPECT_EQ(kestra_analyse(a, text.data(), text.size(), &options), KESTRA_MISUSE);
+  EXPECT_NE(std::strstr(kestra_errmsg(a), "day 29"), nullptr) << kestra_errmsg(a);
+  size_t problems = 0;
+  EXPECT_EQ(kestra_problem_count(a, &problems), KESTRA_MISUSE);
+  kestra_analyser_free(a);
+  char* message = nullptr;
+  EXPECT_EQ(kestra_analyse_once(text.data(), text.size(), &options, nullptr,
+                                nullptr, nullptr, &message),
+            KESTRA_MISUSE);
+  ASSERT_NE(message, nullptr);
+  EXPECT_NE(std::strstr(message, "day 29"), nullptr) << message;
+  kestra_free(message);
+}
+
+TEST(Analyser, OneOffAnalysisOfNoTextSaysWhy) {
+  char* message = nullptr;
+  char* report = reinterpret_cast<char*>(1);
+  EXPECT_EQ(kestra_analyse_once(nullptr, 10, nullptr, &report, nullptr, nullptr,
+                                &message),
+            KESTRA_MISUSE);
+  EXPECT_EQ(report, nullptr);
+  ASSERT_NE(message, nullptr);
+  EXPECT_STREQ(message, "null text");
+  kestra_free(message);
+}
+
+// Two threads on one analyser: one gets in, the other is turned away and
+// nothing is corrupted. The overlap is left to the scheduler, so the
+// threads go on until it has happened (a staged wall takes long enough).
+template <class Attempt>
+void RaceOnOneAnalyser(Attempt attempt, int& turned_away, int& done) {
+  std::atomic<bool> stop{false};
+  std::atomic<int> away{0}, ok{0};
+  auto work = [&] {
+    for (int k = 0; k < 5000 && !stop; ++k) {
+      if (attempt()) {
+        ++ok;
+      } else {
+        ++away;
+        stop = true;
+      }
+    }
+  };
+  std::thread a(work), b(work);
+  a.join();
+  b.join();
+  turned_away = away;
+  done = ok;
+}
+
+TEST(Analyser, TwoThreadsOnOneAnalyserTurnTheSecondAway) {
+  const std::string text =
+      ReadFile(fs::path(KESTRA_EXAMPLES) / "three-stage-excavation.ks5d");
+  kestra::Analyser reference;
+  const std::string expected = reference.Analyse(text, OptionsFor("w.ks5d")).report;
+
+  kestra::Analyser shared;
+  int away = 0, done = 0;
+  RaceOnOneAnalyser(
+      [&] {
+        try {
+          // The results are not read here: once out, the other thread may
+          // enter and rewrite them, which no guard can see.
+          shared.Analyse(text, OptionsFor("w.ks5d"));
+          return true;
+        } catch (const std::logic_error& e) {
+          EXPECT_NE(std::string(e.what()).find("another thread"), std::string::npos);
+          return false;
+        }
+      },
+      away, done);
+  EXPECT_GE(away, 1);
+  // The analyser still works for the thread that owns it.
+  EXPECT_EQ(shared.Analyse(text, OptionsFor("w.ks5d")).report, expected);
+
+  kestra_analyser* h = nullptr;
+  ASSERT_EQ(kestra_analyser_create(&h), KESTRA_OK);
+  RaceOnOneAnalyser(
+      [&] {
+        const int rc = kestra_analyse(h, text.data(), text.size(), nullptr);
+        if (rc == KESTRA_MISUSE) {
+          EXPECT_NE(std::strstr(kestra_errmsg(h), "another thread"), nullptr);
+          return false;
+        }
+        EXPECT_EQ(rc, KESTRA_OK);
+        return true;
+      },
+      away, done);
+  EXPECT_GE(away, 1);
+  EXPECT_EQ(kestra_analyse(h, text.data(), text.size(), nullptr), KESTRA_OK);
+  EXPECT_STREQ(kestra_errmsg(h), "");
+  kestra_analyser_free(h);
+}
+
+TEST(Analyser, ResultsOnlyThroughTheCInterface) {
+  const std::string text = ReadFile(fs::path(KESTRA_EXAMPLES) / "anchored-clay-si.ks5d");
+  kestra_analyser* a = nullptr;
+  ASSERT_EQ(kestra_analyser_create(&a), KESTRA_OK);
+  ASSERT_EQ(kestra_set_texts(a, 0), KESTRA_OK);
+  ASSERT_EQ(kestra_analyse(a, text.data(), text.size(), nullptr), KESTRA_OK);
+  const char* report = nullptr;
+  size_t n = 0;
+  EXPECT_EQ(kestra_text(a, KESTRA_REPORT, &report, &n), KESTRA_MISUSE);
+  EXPECT_NE(std::strstr(kestra_errmsg(a), "no texts"), nullptr);
+  const kestra_tieback* ties = nullptr;
+  EXPECT_EQ(kestra_tiebacks(a, 0, &ties, &n), KESTRA_OK);
+  EXPECT_EQ(n, 1u);
+  ASSERT_EQ(kestra_set_texts(a, 1), KESTRA_OK);
+  ASSERT_EQ(kestra_analyse(a, text.data(), text.size(), nullptr), KESTRA_OK);
+  EXPECT_EQ(kestra_text(a, KESTRA_REPORT, &report, &n), KESTRA_OK);
+  EXPECT_GT(n, 1000u);
+  kestra_analyser_free(a);
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include "layout.h"
 
+#include "free_format_reader.h"
+
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -524,6 +528,39 @@ TEST(LayoutTest, ArbitraryTextNeverMisbehaves) {
     }
   }
   EXPECT_GT(written, 1000);  // the text above must reach the writer often
+}
+
+// The numbers of a field read back without its text must be those the text
+// gives: every magnitude, halfway cases, carries to the next power of ten.
+TEST(ReadBackExp, EqualsWritingAndReadingTheField) {
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+  std::uniform_int_distribution<int> power(-30, 30);
+  std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 0.1125, 0.9995, 9.9995e10,
+                                1.2345, 2.5e-3, 99.95, 1e-90, 1e90, 1e-91, 1e91,
+                                kNaN, kInf, -kInf, 5e-324};
+  for (int i = 0; i < 200000; ++i) {
+    double v = mantissa(rng) * std::pow(10.0, power(rng));
+    if (i % 3 == 0) v = std::round(v * 1e4) / 1e4 + 0.00005;  // near ties
+    values.push_back(i % 2 ? -v : v);
+  }
+  static const Layout kField("E10.3");
+  int fast = 0;
+  for (double x : values) {
+    std::string text;
+    const LayoutValue value[] = {x};
+    kField.Write(text, value);
+    FreeFormatReader reader(text);
+    double read = 0.0;
+    const bool readable = reader.ReadRecord(read);
+    double back = 0.0;
+    if (!ReadBackExp(x, 3, back)) continue;
+    ++fast;
+    ASSERT_TRUE(readable) << x << " -> " << text;
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(back), std::bit_cast<std::uint64_t>(read))
+        << x << " -> '" << text << "' reads " << read << ", not " << back;
+  }
+  EXPECT_GT(fast, 100000);  // the magnitudes of a wall take the fast way
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 namespace kestra {
 namespace {
 
@@ -41,6 +44,31 @@ TEST(PyTable, SegmentChoiceAndOffCurve) {
   bool off = false;
   Linearize(Curve(1, 0, {0, 1}, {0, -5}), 0.5, off);
   EXPECT_TRUE(off) << "a two-point curve is always off";
+}
+
+// On ascending points the binary search finds the segment the scan finds:
+// at points, between them, beyond both ends, on repeated points.
+TEST(PyTable, SearchAndScanFindTheSameSegment) {
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<double> step(0.0, 1.0);
+  for (int curve = 0; curve < 200; ++curve) {
+    std::vector<double> y{-5.0}, p{50.0};
+    for (int k = 1; k < 3 + curve % 31; ++k) {
+      y.push_back(y.back() + (k % 7 == 0 ? 0.0 : step(rng)));  // some repeated
+      p.push_back(p.back() - step(rng) * 10);
+    }
+    const PyCurveEntry c = Curve(1, 0, y, p);
+    std::vector<double> at = {y.front() - 1, y.back() + 1, -0.0};
+    for (double v : y) at.insert(at.end(), {v, std::nextafter(v, -1e9), v + 0.01});
+    for (double Y : at) {
+      bool off_scan = false, off_search = false;
+      const PyLine a = Linearize(c, Y, off_scan);
+      const PyLine b = Linearize(c, Y, off_search, true);
+      ASSERT_EQ(a.b, b.b) << Y;
+      ASSERT_EQ(a.m, b.m) << Y;
+      ASSERT_EQ(off_scan, off_search) << Y;
+    }
+  }
 }
 
 TEST(PyTable, EqualDeflectionsGiveNoResistance) {

@@ -36,6 +36,10 @@ struct AnalysisOptions {
   std::string plot_path;    // empty: input_path with .ks5p
   std::string version = "2015.5.16";
   DateTime time;  // month 0: the local time now
+  // False: results only. The report, plot data and run notes stay empty
+  // (most of an analysis's time is their formatting); results, warnings
+  // and the error line are those of a run with texts.
+  bool texts = true;
 };
 
 // Unit names as the report prints them.
@@ -83,13 +87,15 @@ struct AnalysisResults {
   // The report's error line (invalid data, singular solution, a stop of the
   // soil modules); empty when the analysis ran to its end.
   std::string error;
+  bool texts = true;  // report, plot and notes were produced
 
   bool ok() const { return error.empty(); }
 };
 
 // An analysis context: keeps its station arrays, text buffers and results
-// from one analysis to the next. Not to be shared between threads at once;
-// separate analysers run side by side.
+// from one analysis to the next. Not to be shared between threads at once:
+// a second thread entering Analyse while one is inside gets
+// std::logic_error and changes nothing. Separate analysers run side by side.
 class KESTRA_API Analyser {
  public:
   Analyser();
@@ -98,8 +104,10 @@ class KESTRA_API Analyser {
   Analyser& operator=(const Analyser&) = delete;
 
   // Analyses the text of an input data file. The results stay valid until
-  // the next call. Errors in the data come back in `error` and the report;
-  // throws only std::bad_alloc.
+  // the next call. Errors in the data come back in `error` and the report.
+  // Throws std::bad_alloc, std::invalid_argument for a date in `options`
+  // that does not exist (naming the field), std::logic_error for an
+  // analyser busy in another thread.
   const AnalysisResults& Analyse(std::string_view input_text,
                                  const AnalysisOptions& options = {});
 

@@ -14,9 +14,16 @@
  *
  * An analyser keeps its buffers from one analysis to the next; use one per
  * thread. Different analysers may run at the same time in different threads.
- * Pointers the analyser hands out stay valid until its next kestra_analyse or
- * kestra_analyser_free. Memory returned by kestra_analyse_once is freed with
- * kestra_free. */
+ * A call on an analyser that another thread is inside returns KESTRA_MISUSE
+ * and changes nothing; kestra_errmsg, asked from the thread turned away,
+ * says so. Pointers the analyser hands out stay valid until its next
+ * kestra_analyse or kestra_analyser_free (no guard can cover a pointer kept
+ * across threads). Memory returned by kestra_analyse_once is freed with
+ * kestra_free.
+ *
+ * Results only: kestra_set_texts(a, 0) skips the report, plot data and run
+ * notes (most of an analysis's time); results, warnings, the error line and
+ * the return codes stay the same, and kestra_text gives KESTRA_MISUSE. */
 #ifndef KESTRA_KESTRA_H
 #define KESTRA_KESTRA_H
 
@@ -26,8 +33,11 @@
 extern "C" {
 #endif
 
-/* 2: kestra_problem_unstable. */
-#define KESTRA_API_VERSION 2
+/* 2: kestra_problem_unstable.
+ * 3: kestra_set_texts (results-only analyses); calls on an analyser busy in
+ *    another thread and out-of-range dates in kestra_options give
+ *    KESTRA_MISUSE; kestra_analyse_once sets `message` for every failure. */
+#define KESTRA_API_VERSION 3
 
 #if defined(KESTRA_API_BUILD)
 #define KESTRA_API __attribute__((visibility("default")))
@@ -43,7 +53,9 @@ enum {
    * the problems analysed before the error are available; kestra_errmsg
    * gives the error line. */
   KESTRA_DATA_ERROR = 1,
-  KESTRA_MISUSE = 2,    /* a null pointer, an index out of range */
+  /* A null pointer, an index out of range, a date that does not exist, an
+   * analyser in use by another thread. */
+  KESTRA_MISUSE = 2,
   KESTRA_NO_MEMORY = 3,
   KESTRA_INTERNAL = 4   /* an unexpected failure inside the engine */
 };
@@ -62,7 +74,10 @@ typedef struct kestra_options {
   const char* report_path; /* default: input_path with the extension .ks5o */
   const char* plot_path;   /* default: input_path with .ks5p */
   const char* version;     /* default "2015.5.16" */
-  /* Date and time of the analysis; month 0 takes the local time now. */
+  /* Date and time of the analysis; month 0 takes the local time now and
+   * the other five are not used. Otherwise: year 1-9999, month 1-12, a day
+   * of that month, hour 0-23, minute and second 0-59; else KESTRA_MISUSE
+   * with a message naming the field. */
   int year, month, day, hour, minute, second;
 } kestra_options;
 
@@ -132,6 +147,11 @@ KESTRA_API void kestra_analyser_free(kestra_analyser* analyser);
 KESTRA_API int kestra_analyse(kestra_analyser* analyser, const char* text,
                               size_t length, const kestra_options* options);
 
+/* 1 (the default): an analysis produces the report, plot data and run
+ * notes. 0: results only, for sweeps; kestra_text then returns
+ * KESTRA_MISUSE for those three (the console text stays). */
+KESTRA_API int kestra_set_texts(kestra_analyser* analyser, int texts);
+
 /* Message of the last call that did not return KESTRA_OK; "" otherwise. */
 KESTRA_API const char* kestra_errmsg(const kestra_analyser* analyser);
 
@@ -169,8 +189,10 @@ KESTRA_API int kestra_problem_unstable(const kestra_analyser* analyser,
 
 /* One-off analysis without an analyser: the three texts, each allocated by
  * the library (pass NULL for a text not wanted) and freed with kestra_free.
- * `message` (may be NULL) receives the error line or failure message, or
- * NULL when there is none; free it with kestra_free too. */
+ * `message` (may be NULL) receives the error line or the reason of any
+ * other failure (a null text, a date out of range, out of memory), or NULL
+ * when there is none; free it with kestra_free too. With all three texts
+ * NULL the analysis runs results-only. */
 KESTRA_API int kestra_analyse_once(const char* text, size_t length,
                                    const kestra_options* options,
                                    char** report, char** plot, char** notes,

@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 
+#include "../same_results.h"
 #include "property_support.h"
 #include "wall_generator.h"
 
@@ -980,6 +981,29 @@ TEST(Generator, TwoHundredWallsCoverEverySoilAndAction) {
                            "pressure option 2",
                            "pressure option 3"})
     EXPECT_TRUE(seen.count(want)) << want;
+}
+
+// ---------------------------------------------------------------------------
+// A run without texts: every generated wall, plain and staged, in both
+// systems of units, gives the results, warnings and error line of the run
+// with texts, bit for bit.
+
+TEST(ResultsOnly, SameResultsAsWithTexts) {
+  Analyser with, without;
+  AnalysisOptions bare;
+  bare.texts = false;
+  int differ = 0;
+  for (uint64_t seed : Seeds()) {
+    for (const Project& project : {GenerateWall(seed), GenerateStagedWall(seed)})
+      for (Units units : {Units::SI, Units::English}) {
+        const std::string text = InputText(project, units);
+        const std::string why =
+            test::ResultsDiffer(with.Analyse(text), without.Analyse(text, bare));
+        if (!why.empty() && ++differ <= 10)
+          ADD_FAILURE() << "seed " << seed << ": " << why << "\n" << text;
+      }
+  }
+  EXPECT_EQ(differ, 0);
 }
 
 }  // namespace
