@@ -30,7 +30,7 @@ _PROBLEM_FIELDS = ["title", "iterations", "closed", "off_curve", "unstable",
                    "exceed_count", "open_count", "unit_system", "units",
                    "warnings", "stations", "tiebacks", "pressure_rows",
                    "py_curves"]
-_ANALYSIS_FIELDS = ["report", "plot", "notes", "console", "error"]
+_ANALYSIS_FIELDS = ["report", "plot", "notes", "console", "error", "texts"]
 
 
 def worst(statuses) -> str:
@@ -245,12 +245,16 @@ class Analysis:
     def __getstate__(self):
         state = {f: getattr(self._raw, f) for f in _ANALYSIS_FIELDS}
         state["problems"] = self.problems
+        # The summary is the library's, made from the results in memory.
+        state["summary"] = self._raw.summary()
         return state
 
     def __setstate__(self, state):
         self.problems = state.pop("problems")
-        self._raw = SimpleNamespace(**state)
+        summary = state.pop("summary")
+        self._raw = SimpleNamespace(**state, summary=lambda: summary)
         self.error = self._raw.error
+        self.texts = bool(self._raw.texts)
 
     @property
     def status(self) -> str:

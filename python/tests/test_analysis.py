@@ -162,8 +162,10 @@ def test_an_analysis_is_as_bad_as_its_worst_problem():
 
 
 def same_results(a, b):
-    assert (a.ok, a.status, a.error, a.report, a.plot_data, a.run_notes, a.console) == (
-        b.ok, b.status, b.error, b.report, b.plot_data, b.run_notes, b.console)
+    assert (a.ok, a.status, a.error, a.texts, a.console, str(a.summary)) == (
+        b.ok, b.status, b.error, b.texts, b.console, str(b.summary))
+    if a.texts:
+        assert (a.report, a.plot_data, a.run_notes) == (b.report, b.plot_data, b.run_notes)
     assert len(a.problems) == len(b.problems)
     for p, q in zip(a.problems, b.problems):
         assert (p.title, p.iterations, p.status, p.warnings, p.units, p.exceed_count) == (
@@ -180,6 +182,11 @@ def test_results_pickle_and_come_back_from_another_process(cluster_client):
     text = open(example("anchored-wall-si.ks5d")).read()
     a = kestra.analyse(text, input_path="w.ks5d")
     same_results(pickle.loads(pickle.dumps(a)), a)
+    quick = kestra.analyse(text, input_path="w.ks5d", texts=False)
+    back = pickle.loads(pickle.dumps(quick))
+    same_results(back, quick)
+    with pytest.raises(kestra.NoTextsError):
+        back.report
     # A problem alone, and a copy's copy.
     p = pickle.loads(pickle.dumps(a.problems[0]))
     assert p.top_deflection == a.problems[0].top_deflection
