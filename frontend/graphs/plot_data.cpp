@@ -32,7 +32,7 @@ void TGraphPlot::SetLineCount(CurveGroup g, int n) {
   if (lines.size() > want) lines.resize(want);
   while (lines.size() < want) {
     TLine line;
-    line.Value = static_cast<long double>(lines.size() + 1);
+    line.Value = static_cast<Extended>(lines.size() + 1);
     line.Points.resize(lines_.empty() ? 0 : lines_.front().Points.size());
     lines.push_back(std::move(line));
   }
@@ -138,7 +138,7 @@ void ReadPyCurves(TWordReader& in, TGraphPlot& py) {
 }
 
 struct ResultRow {
-  long double depth, deflection, moment, shear, reaction;
+  Extended depth, deflection, moment, shear, reaction;
 };
 
 ResultRow ReadResultRow(TWordReader& in, int units) {
@@ -187,7 +187,7 @@ void CompleteShortCurves(TGraphPlot& p, CurveGroup grp) {
   for (int k = 0; k < p.LineCount(grp); ++k) {
     auto& pts = p.Line(grp, k).Points;
     for (size_t j = 1; j < pts.size(); ++j)
-      if (std::fabs(pts[j].X) < 1e-7L && std::fabs(pts[j].Y) < 1e-7L) pts[j] = pts[j - 1];
+      if (std::fabs(pts[j].X) < 1e-7 && std::fabs(pts[j].Y) < 1e-7) pts[j] = pts[j - 1];
   }
 }
 
@@ -227,10 +227,10 @@ void LayerOverlay(TGraphPlot& dms, const PlotProject& project) {
         code = kWeakRockCode;
         break;
     }
-    entry.Points[0] = {static_cast<long double>(code), bottom};
+    entry.Points[0] = {static_cast<Extended>(code), bottom};
   }
   dms.WallLineCount = w;
-  const long double feet = project.Units == 1 ? 12.0L : 1.0L;
+  const Extended feet = project.Units == 1 ? 12.0 : 1.0;
   TLine& tip = dms.Line(CurveGroup::LayerLines, w);
   tip.Name = "PILE";
   tip.Points[0] = {0, project.wall_length / feet};
@@ -253,10 +253,10 @@ void Load(ResultGraphs& g, TWordReader& in, const PlotProject& project) {
   const char* names[3] = {"Total Earth Pressure", "from Soils ", "from Surcharge Loads"};
   for (int c = 0; c < 3; ++c) g.PltCombine.Line(kMain, c).Name = names[c];
   for (int j = 0; j < nEP; ++j) {
-    long double row[4];
-    for (long double& v : row) v = in.ReadFloat();
+    Extended row[4];
+    for (Extended& v : row) v = in.ReadFloat();
     g.pltLD.Line(kMain, 0).Points[j] = {row[1], row[0]};
-    const long double depth = project.Units == 1 ? row[0] / 12 : row[0];
+    const Extended depth = project.Units == 1 ? row[0] / 12 : row[0];
     for (int c = 0; c < 3; ++c) g.PltCombine.Line(kMain, c).Points[j] = {row[1 + c], depth};
   }
   int units = in.ReadInteger();
@@ -289,8 +289,8 @@ void Load(ResultGraphs& g, TWordReader& in, const PlotProject& project) {
     TGraphPlot::SetCurvePointCount(g.pltLD.Line(kMain, s), nEP);
     largest_ep = std::max(largest_ep, nEP);
     for (int j = 0; j < nEP; ++j) {
-      long double row[4];
-      for (long double& v : row) v = in.ReadFloat();
+      Extended row[4];
+      for (Extended& v : row) v = in.ReadFloat();
       g.pltLD.Line(kMain, s).Points[j] = {row[1], row[0]};
     }
     units = in.ReadInteger();

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "number_text.h"
+
 namespace kestra {
 
 struct TFloatPoint {
-  long double X = 0.0L;
-  long double Y = 0.0L;
+  Extended X = 0.0;
+  Extended Y = 0.0;
 };
 
 class TGraphPlot;
@@ -19,7 +21,7 @@ class TGraphPlot;
 class TLine {
  public:
   std::vector<TFloatPoint> Points;
-  long double Value = 0.0L;  // the curve's label number
+  Extended Value = 0.0;  // the curve's label number
   std::string Name;          // legend text when not empty
   bool Visible = true;
   bool Active = true;
