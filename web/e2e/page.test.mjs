@@ -1,0 +1,154 @@
+// The page in Debian's Chromium, as a user drives it: open each example
+// from disk, run, the report, plot data and run notes equal the native
+// engine's (the date line aside), Save gives the desktop writer's bytes;
+// a bad entry shows its message; the graphs draw; a reload offline works.
+// KESTRA_REFERENCE: web_reference's folder. Screenshots go to
+// docs/screenshots when KESTRA_SCREENSHOTS names that folder.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { createServer } from 'node:http';
+import { readFileSync, readdirSync, existsSync, statSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '../..');
+const dist = path.resolve(here, '../dist');
+const reference = process.env.KESTRA_REFERENCE;
+const shots = process.env.KESTRA_SCREENSHOTS;
+const examples = readdirSync(path.join(root, 'examples')).filter((f) => f.endsWith('.ks5d'));
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
+  '.json': 'application/json', '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json' };
+
+let server, browser, context, page, base;
+
+// Local server of the built folder, as `python3 -m http.server` serves it.
+before(async () => {
+  server = createServer((req, res) => {
+    let file = path.join(dist, decodeURIComponent(new URL(req.url, 'http://x').pathname));
+    if (existsSync(file) && statSync(file).isDirectory()) file = path.join(file, 'index.html');
+    if (!file.startsWith(dist) || !existsSync(file)) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, { 'content-type': types[path.extname(file)] ?? 'application/octet-stream' });
+    res.end(readFileSync(file));
+  });
+  await new Promise((r) => server.listen(0, '127.0.0.1', r));
+  base = `http://127.0.0.1:${server.address().port}/`;
+  browser = await chromium.launch({ executablePath: process.env.KESTRA_CHROMIUM ?? '/usr/bin/chromium',
+    args: ['--no-sandbox'] });
+  context = await browser.newContext({ viewport: { width: 1280, height: 800 }, acceptDownloads: true });
+  // Upload and download, as in a browser without the File System Access API:
+  // its pickers are native dialogs a test cannot answer.
+  await context.addInitScript(() => {
+    delete window.showOpenFilePicker;
+    delete window.showSaveFilePicker;
+  });
+  page = await context.newPage();
+  page.on('pageerror', (e) => console.error('page error:', e));
+  const started = Date.now();
+  await page.goto(base);
+  await page.waitForSelector('body[data-ready=true]');
+  console.log(`# first paint to ready: ${Date.now() - started} ms`);
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+function bytes(file) {
+  return readFileSync(file).toString('latin1');
+}
+
+function withoutDate(text) {
+  return text.replace(/^ {15}Date: {2}.*$/gm, '<date line>');
+}
+
+async function openExample(file) {
+  const chooser = page.waitForEvent('filechooser');
+  await page.click('#open');
+  await (await chooser).setFiles(path.join(root, 'examples', file));
+  await page.waitForFunction((name) => document.querySelector('#title').textContent.startsWith(name), file);
+}
+
+async function downloadText(button) {
+  const pending = page.waitForEvent('download');
+  await page.click(button);
+  const d = await pending;
+  return { name: d.suggestedFilename(), text: readFileSync(await d.path()).toString('latin1') };
+}
+
+async function run() {
+  await page.click('#run');
+  await page.waitForFunction(() => /^Analysed in|stopped|attention|failed/.test(document.querySelector('#status').textContent));
+  return page.textContent('#status');
+}
+
+for (const file of examples) {
+  const stem = file.replace(/\.ks5d$/, '');
+  test(`${stem}: open, run, the native outputs, save`, async () => {
+    await openExample(file);
+    const status = await run();
+    assert.match(status, /^Analysed in/);
+    console.log(`# ${stem}: ${status}`);
+    await page.click('[data-tab=report]');
+    for (const [button, ext] of [['#getReport', '.ks5o'], ['#getPlot', '.ks5p'], ['#getNotes', '.ks5r']]) {
+      const got = await downloadText(button);
+      assert.equal(got.name, stem + ext);
+      assert.equal(withoutDate(got.text), withoutDate(bytes(path.join(reference, stem + ext))), ext);
+    }
+    const shown = await page.$eval('#report', (e) => e.textContent);
+    assert.equal(withoutDate(shown), withoutDate(bytes(path.join(reference, stem + '.ks5o'))));
+    const saved = await downloadText('#save');
+    assert.equal(saved.name, file);
+    assert.equal(saved.text, bytes(path.join(reference, stem + '.saved')));
+  });
+}
+
+test('a bad entry shows its message and keeps the cell', async () => {
+  await openExample('cantilever-sand.ks5d');
+  const cell = page.locator('#grid input').first();
+  const before = await cell.inputValue();
+  await cell.fill('2*(');
+  await cell.press('Enter');
+  await page.waitForSelector('#message:not([hidden])');
+  assert.match(await page.textContent('#message'), /is not a valid number/);
+  if (shots) await page.screenshot({ path: path.join(shots, 'web-bad-entry.png') });
+  await cell.press('Escape');
+  assert.equal(await cell.inputValue(), before);
+});
+
+test('the graphs draw and the report finds', async () => {
+  await openExample('anchored-wall-si.ks5d');
+  await run();
+  if (shots) await page.screenshot({ path: path.join(shots, 'web-summary.png') });
+  await page.click('[data-tab=graphs]');
+  assert.equal(await page.locator('#graphs svg polyline.curve').count(), 4);
+  if (shots) await page.screenshot({ path: path.join(shots, 'web-graphs.png') });
+  await page.click('[data-tab=report]');
+  await page.fill('#find', 'ITERATION');
+  assert.ok(await page.locator('#report mark').count() > 0);
+  assert.match(await page.textContent('#findCount'), /^1 of \d+/);
+  if (shots) await page.screenshot({ path: path.join(shots, 'web-report.png') });
+  await page.click('[data-tab=input]');
+  if (shots) await page.screenshot({ path: path.join(shots, 'web-input.png') });
+});
+
+test('a reload offline still works', async () => {
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.reload();
+  await page.waitForSelector('body[data-ready=true]');
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  await context.setOffline(true);
+  try {
+    await page.reload();
+    await page.waitForSelector('body[data-ready=true]');
+    await openExample('cantilever-fixed-tip.ks5d');
+    assert.match(await run(), /^Analysed in/);
+  } finally {
+    await context.setOffline(false);
+  }
+});
