@@ -7,7 +7,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { createServer } from 'node:http';
-import { readFileSync, readdirSync, existsSync, statSync } from 'node:fs';
+import { existsSync, readFileSync, readdirSync, statSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -45,6 +45,18 @@ before(async () => {
   await context.addInitScript(() => {
     delete window.showOpenFilePicker;
     delete window.showSaveFilePicker;
+    // Chromium stops a page's downloads after a few in a row unless the user
+    // allows more: the test takes each file where the page hands it to the
+    // browser (the link's click), unless a test asks for real downloads.
+    window.__downloads = [];
+    const click = HTMLAnchorElement.prototype.click;
+    HTMLAnchorElement.prototype.click = function () {
+      if (window.__realDownloads || !this.download || !this.href.startsWith('blob:')) return click.call(this);
+      const name = this.download;
+      window.__downloads.push(fetch(this.href).then((r) => r.arrayBuffer()).then((b) => ({
+        name, text: Array.from(new Uint8Array(b), (c) => String.fromCharCode(c)).join(''),
+      })));
+    };
   });
   page = await context.newPage();
   page.on('pageerror', (e) => console.error('page error:', e));
@@ -74,14 +86,16 @@ async function openExample(file) {
   await page.waitForFunction((name) => document.querySelector('#title').textContent.startsWith(name), file);
 }
 
+// The file the page hands over on `button`'s click.
 async function downloadText(button) {
-  const pending = page.waitForEvent('download');
-  await page.click(button);
-  const d = await pending;
-  return { name: d.suggestedFilename(), text: readFileSync(await d.path()).toString('latin1') };
+  const count = await page.evaluate(() => window.__downloads.length);
+  await (typeof button === 'string' ? page.click(button) : button.click());
+  await page.waitForFunction((n) => window.__downloads.length > n, count);
+  return page.evaluate((n) => window.__downloads[n], count);
 }
 
 async function run() {
+  await page.$eval('#status', (e) => (e.textContent = ''));
   await page.click('#run');
   await page.waitForFunction(() => /^Analysed in|stopped|attention|failed/.test(document.querySelector('#status').textContent));
   return page.textContent('#status');
@@ -105,8 +119,28 @@ for (const file of examples) {
     const saved = await downloadText('#save');
     assert.equal(saved.name, file);
     assert.equal(saved.text, bytes(path.join(reference, stem + '.saved')));
+    // The stage files, as the desktop program writes them beside the file.
+    for (const link of await page.locator('#stageFiles button').all()) {
+      const stage = await downloadText(link);
+      assert.match(stage.name, new RegExp(`^${stem}\\.st\\d$`));
+      assert.ok(stage.text.length > 0);
+    }
   });
 }
+
+test('Save downloads the file when the browser cannot write it in place', async () => {
+  await openExample('cantilever-sand.ks5d');
+  await page.evaluate(() => (window.__realDownloads = true));
+  try {
+    const pending = page.waitForEvent('download');
+    await page.click('#save');
+    const d = await pending;
+    assert.equal(d.suggestedFilename(), 'cantilever-sand.ks5d');
+    assert.equal(readFileSync(await d.path()).toString('latin1'), bytes(path.join(reference, 'cantilever-sand.saved')));
+  } finally {
+    await page.evaluate(() => (window.__realDownloads = false));
+  }
+});
 
 test('a bad entry shows its message and keeps the cell', async () => {
   await openExample('cantilever-sand.ks5d');

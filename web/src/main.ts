@@ -297,14 +297,23 @@ async function save(as: boolean): Promise<void> {
   if (!written) return;
   handle = written.handle;
   name = written.name;
-  // A staged project's stage files go beside it.
+  refreshState(await engine.call<ProjectState>('markSaved', name));
+  // A staged project's stage files go beside it: one link each, as a page
+  // may not start several downloads at once.
+  const links = $('stageFiles');
+  links.replaceChildren();
+  links.hidden = project.stageCount <= 1;
   if (project.stageCount > 1) {
-    await engine.call('markSaved', name);
+    links.append('Stage files to keep beside it: ');
     for (const stage of await engine.call<{ name: string; text: string }[]>('stageTexts')) {
-      if (stage.text) download(stage.name.replace(/^.*[\\/]/, ''), stage.text);
+      if (!stage.text) continue;
+      const b = document.createElement('button');
+      b.className = 'link';
+      b.textContent = stage.name.replace(/^.*[\\/]/, '');
+      b.onclick = () => download(b.textContent!, stage.text);
+      links.append(b);
     }
   }
-  refreshState(await engine.call<ProjectState>('markSaved', name));
   status(`Saved ${name}`);
 }
 
