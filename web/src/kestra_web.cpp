@@ -3,6 +3,7 @@
 // before a run and the analysis. Strings pass as bytes (one character per
 // byte), so files keep their code page and come back byte for byte.
 #include <emscripten/bind.h>
+#include <emscripten/emscripten.h>
 #include <emscripten/val.h>
 
 #include <string>
@@ -44,17 +45,29 @@ std::vector<int> PathOf(const val& path) {
   return out;
 }
 
+// Numbers go over as one Float64Array per block, `width` to a row: one
+// call into JavaScript, not one per number.
+val Numbers(const std::vector<double>& v) {
+  return val::global("Float64Array").new_(emscripten::typed_memory_view(v.size(), v.data()));
+}
+
+// A long text as its bytes (Uint8Array): embind's string hand-over goes
+// character by character.
+val ByteArray(const std::string& s) {
+  return val::global("Uint8Array").new_(emscripten::typed_memory_view(
+      s.size(), reinterpret_cast<const unsigned char*>(s.data())));
+}
+
 val StationRows(const ProblemResults& p) {
-  val rows = val::array();
+  std::vector<double> flat;
+  flat.reserve(p.stations.size() * 8);
   for (const StationRow& s : p.stations) {
-    val r = val::array();
     for (double x : {double(s.station), s.depth, s.deflection, s.slope,
                      s.moment, s.shear, s.net_reaction, s.ei}) {
-      r.call<void>("push", x);
+      flat.push_back(x);
     }
-    rows.call<void>("push", r);
   }
-  return rows;
+  return Numbers(flat);
 }
 
 val ProblemObject(const ProblemResults& p) {
@@ -78,23 +91,18 @@ val ProblemObject(const ProblemResults& p) {
   for (const std::string& w : p.warnings) warnings.call<void>("push", w);
   o.set("warnings", warnings);
   o.set("stations", StationRows(p));
-  val pressure = val::array();
+  std::vector<double> pressure;
   for (const PressureProfileRow& r : p.pressure_rows) {
-    val row = val::array();
-    for (double x : {r.depth, r.total, r.soil, r.surcharge}) row.call<void>("push", x);
-    pressure.call<void>("push", row);
+    for (double x : {r.depth, r.total, r.soil, r.surcharge}) pressure.push_back(x);
   }
-  o.set("pressure", pressure);
+  o.set("pressure", Numbers(pressure));
   val curves = val::array();
   for (const PyCurveUsed& c : p.py_curves) {
     val curve = val::object();
     curve.set("station", c.station);
     curve.set("depth", c.depth);
-    val y = val::array(), pv = val::array();
-    for (double x : c.y) y.call<void>("push", x);
-    for (double x : c.p) pv.call<void>("push", x);
-    curve.set("y", y);
-    curve.set("p", pv);
+    curve.set("y", Numbers(c.y));
+    curve.set("p", Numbers(c.p));
     curves.call<void>("push", curve);
   }
   o.set("pyCurves", curves);
@@ -356,11 +364,14 @@ val AnalyseText(const std::string& text, const std::string& input_path,
     options.time.minute = date["minute"].as<int>();
     options.time.second = date["second"].as<int>();
   }
+  const double start = emscripten_get_now();
   const AnalysisResults& r = analyser.Analyse(text, options);
   val o = val::object();
-  o.set("report", r.report);
-  o.set("plot", r.plot);
-  o.set("notes", r.notes);
+  // The engine's own time, without handing the results to JavaScript.
+  o.set("milliseconds", emscripten_get_now() - start);
+  o.set("report", ByteArray(r.report));
+  o.set("plot", ByteArray(r.plot));
+  o.set("notes", ByteArray(r.notes));
   o.set("console", r.console);
   o.set("error", r.error);
   val problems = val::array();

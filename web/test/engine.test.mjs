@@ -5,7 +5,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readdirSync } from 'node:fs';
 import path from 'node:path';
-import { fixedDate, loadKestra, readBytes, root } from './kestra_module.mjs';
+import { analyse, fixedDate, loadKestra, readBytes, root } from './kestra_module.mjs';
 
 const reference = process.env.KESTRA_REFERENCE;
 const examples = readdirSync(path.join(root, 'examples')).filter((f) => f.endsWith('.ks5d'));
@@ -25,7 +25,7 @@ for (const file of examples) {
   const stem = file.replace(/\.ks5d$/, '');
   test(`${stem}: report, plot data and run notes as the native engine's`, () => {
     const text = readBytes(path.join(root, 'examples', file));
-    const r = kestra.analyse(text, file, fixedDate);
+    const r = analyse(kestra, text, file, fixedDate);
     assert.equal(r.error, '');
     for (const [ext, got] of [['.ks5o', r.report], ['.ks5p', r.plot], ['.ks5r', r.notes]]) {
       const want = readBytes(path.join(reference, stem + ext));
@@ -33,7 +33,7 @@ for (const file of examples) {
       assert.equal(got, want, ext);
     }
     assert.ok(r.problems.length > 0);
-    assert.ok(r.problems[0].stations.length > 2);
+    assert.ok(r.problems[0].stations.length > 2 * 8);
   });
 
   test(`${stem}: Save writes what the desktop program writes`, () => {

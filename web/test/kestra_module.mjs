@@ -21,3 +21,10 @@ export async function loadKestra() {
 export function readBytes(file) {
   return readFileSync(file).toString('latin1');
 }
+
+// The analysis with its texts as strings (the module hands over bytes).
+export function analyse(kestra, text, name, date) {
+  const r = kestra.analyse(text, name, date);
+  for (const key of ['report', 'plot', 'notes']) r[key] = Buffer.from(r[key]).toString('latin1');
+  return r;
+}

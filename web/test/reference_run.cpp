@@ -3,11 +3,16 @@
 // and run notes for it with a fixed date, written into a folder.
 //
 //   web_reference IN OUTDIR
+//   web_reference --time N IN   the median time of N analyses, in ms
 //
 // OUTDIR gets NAME.saved (the file as Save writes it), NAME.switched (the
 // same after a switch to the other unit system) and NAME.ks5o,
 // NAME.ks5p, NAME.ks5r (the analysis of IN's text, named as NAME.ks5d).
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -37,7 +42,27 @@ bool Write(const fs::path& path, const std::string& text) {
 
 }  // namespace
 
+// The median time of `repeat` analyses of `text`, one analyser reused as
+// the page's worker reuses its own.
+double MedianMilliseconds(const std::string& text, int repeat) {
+  kestra::Analyser analyser;
+  std::vector<double> times;
+  for (int i = 0; i < repeat; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    analyser.Analyse(text);
+    times.push_back(std::chrono::duration<double, std::milli>(
+                        std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--time") {
+    const int repeat = std::max(1, std::atoi(argv[2]));
+    std::printf("%.3f\n", MedianMilliseconds(Read(argv[3]), repeat));
+    return 0;
+  }
   if (argc != 3) {
     std::fputs("usage: web_reference IN OUTDIR\n", stderr);
     return 2;
