@@ -16,10 +16,18 @@ foreach(dep "fast_float=/usr/include/fast_float"
   file(CREATE_LINK ${target} ${KESTRA_COMPAT_INCLUDE}/${name} SYMBOLIC)
 endforeach()
 
-add_compile_options(-fexceptions
+# C++ exceptions: "wasm" (WebAssembly's own: smaller and faster, in every
+# current browser) or "js" (emscripten's unwinding through JavaScript).
+set(KESTRA_WASM_EXCEPTIONS wasm CACHE STRING "Exception handling: wasm or js")
+if(KESTRA_WASM_EXCEPTIONS STREQUAL "wasm")
+  set(kestra_eh -fwasm-exceptions)
+else()
+  set(kestra_eh -fexceptions)
+endif()
+add_compile_options(${kestra_eh}
   # The string-heavy writers run 1.5 to 2 times faster with the templates
   # instantiated in place.
   -D_LIBCPP_DISABLE_EXTERN_TEMPLATE
   "SHELL:-include ${PROJECT_SOURCE_DIR}/web/compat/charconv_compat.h"
   "SHELL:-isystem ${KESTRA_COMPAT_INCLUDE}")
-add_link_options(-fexceptions)
+add_link_options(${kestra_eh})
