@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cmath>
 
+#include "input_tables.h"
 #include "plot_layout.h"
+#include "program_data.h"
 #include "soil_input.h"
 #include "word_reader.h"
 
@@ -371,6 +373,23 @@ bool LoadPlotFile(ResultGraphs& graphs, const std::string& contents,
     if (error) *error = e.what();
     return false;
   }
+}
+
+PlotProject PlotProjectOf(const TProgramData& data, const InputTables& tables) {
+  PlotProject project;
+  project.Units = data.Units;
+  project.LongTermAnalysis = data.LongTermAnalysis;
+  const TGridTable& soil = tables.NewSoil;
+  for (int row = 0; row < soil.RowCount(); ++row) {
+    project.layers.emplace_back(
+        soil.CellInteger(soil_layers::kSoilType, row).value_or(0),
+        static_cast<double>(
+            soil.CellFloat(soil_layers::kBottomDepth, row).value_or(0)));
+  }
+  project.wall_length =
+      static_cast<double>(data.IncrementCount * data.IncrementLength);
+  project.free_height = static_cast<double>(data.FreeHeight);
+  return project;
 }
 
 }  // namespace kestra

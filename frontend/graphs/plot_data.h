@@ -93,6 +93,12 @@ struct PlotProject {
   double free_height = 0.0;  // inches in English
 };
 
+class TProgramData;
+class InputTables;
+
+// What the reader takes from the project shown.
+PlotProject PlotProjectOf(const TProgramData& data, const InputTables& tables);
+
 // Reads a plot data file into the graphs. False, with the reader's message
 // in `error`, when the file is invalid or incomplete.
 bool LoadPlotFile(ResultGraphs& graphs, const std::string& contents,

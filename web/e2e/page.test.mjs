@@ -155,7 +155,7 @@ test('a bad entry shows its message and keeps the cell', async () => {
   assert.equal(await cell.inputValue(), before);
 });
 
-test('the graphs draw and the report finds', async () => {
+test('the graphs and the 3D view draw, the report finds', async () => {
   await openExample('anchored-wall-si.ks5d');
   await run();
   if (shots) await page.screenshot({ path: path.join(shots, 'web-summary.png') });
@@ -167,6 +167,20 @@ test('the graphs draw and the report finds', async () => {
   assert.ok(await page.locator('#report mark').count() > 0);
   assert.match(await page.textContent('#findCount'), /^1 of \d+/);
   if (shots) await page.screenshot({ path: path.join(shots, 'web-report.png') });
+  await page.click('[data-tab=view3d]');
+  await page.waitForSelector('#view3d canvas');
+  // The wall and soil drew: the picture is not all background.
+  const coloured = await page.waitForFunction(() => {
+    const canvas = document.querySelector('#view3d canvas');
+    const gl = canvas.getContext('webgl2') ?? canvas.getContext('webgl');
+    const pixels = new Uint8Array(canvas.width * canvas.height * 4);
+    gl.readPixels(0, 0, canvas.width, canvas.height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+    let n = 0;
+    for (let i = 0; i < pixels.length; i += 4) if (pixels[i] < 250 || pixels[i + 1] < 250 || pixels[i + 2] < 250) ++n;
+    return n > canvas.width * canvas.height * 0.05 ? n : 0;
+  });
+  assert.ok(await coloured.jsonValue() > 0);
+  if (shots) await page.screenshot({ path: path.join(shots, 'web-3d.png') });
   await page.click('[data-tab=input]');
   if (shots) await page.screenshot({ path: path.join(shots, 'web-input.png') });
 });

@@ -20,8 +20,10 @@
 #include "input_tables.h"
 #include "kestra/analysis.h"
 #include "number_text.h"
+#include "plot_data.h"
 #include "program_data.h"
 #include "project.h"
+#include "scene3d.h"
 #include "stage_files.h"
 #include "units.h"
 #include "validation.h"
@@ -123,6 +125,31 @@ val ProblemOf(const InputProblem& p) {
   d.set("stage", p.stage);
   d.set("message", p.message);
   return d;
+}
+
+// One display list of the 3D scene: per primitive its kind, colour and
+// vertices (and normals) as flat Float32Arrays of x, y, z.
+val DisplayListOf(const view3d::DisplayList& list) {
+  val items = val::array();
+  for (const view3d::Primitive& p : list.items) {
+    val item = val::object();
+    item.set("lines", p.kind == view3d::PrimitiveKind::kLines);
+    val colour = val::array();
+    for (float c : {p.colour.r, p.colour.g, p.colour.b, p.colour.a}) colour.call<void>("push", c);
+    item.set("colour", colour);
+    for (const auto& [name, points] : {std::pair{"vertices", &p.vertices},
+                                        std::pair{"normals", &p.normals}}) {
+      std::vector<float> flat;
+      flat.reserve(points->size() * 3);
+      for (const view3d::Vec3& v : *points) {
+        flat.insert(flat.end(), {float(v.x), float(v.y), float(v.z)});
+      }
+      item.set(name, val::global("Float32Array").new_(
+                         emscripten::typed_memory_view(flat.size(), flat.data())));
+    }
+    items.call<void>("push", item);
+  }
+  return items;
 }
 
 // A scalar's value as text, the way the fields show it.
@@ -322,6 +349,37 @@ class WebProject {
     return "";
   }
 
+  // The 3D view's scene of the project shown; with the plot data of a run,
+  // the deformed wall too, its deflections times `factor`.
+  val Scene(const std::string& plot, bool deformed, double factor) {
+    ResultGraphs graphs;
+    std::string error;
+    if (!plot.empty()) {
+      LoadPlotFile(graphs, plot, PlotProjectOf(project_.Data(), tables_), &error);
+    }
+    const view3d::SceneInput input =
+        view3d::ReadSceneInput(project_.Data(), tables_, graphs.pltDef);
+    view3d::SceneOptions options;
+    options.deformed_shape = deformed && !input.deflections.empty();
+    options.undeformed_model = options.deformed_shape;
+    options.factor = factor;
+    const view3d::Scene scene = view3d::BuildScene(input, options);
+    const view3d::SceneExtents extents = view3d::GetMaxDims(input);
+    val o = val::object();
+    o.set("error", error);
+    o.set("deformed", options.deformed_shape);
+    o.set("largest", extents.largest);
+    val centre = val::array();
+    for (double c : {extents.centre.x, extents.centre.y, extents.centre.z}) centre.call<void>("push", c);
+    o.set("centre", centre);
+    val lists = val::array();
+    for (const view3d::DisplayList* list : {&scene.soil, &scene.wall, &scene.loading}) {
+      lists.call<void>("push", DisplayListOf(*list));
+    }
+    o.set("lists", lists);
+    return o;
+  }
+
   val Validate() {
     val list = val::array();
     for (const InputProblem& p : ValidateProject(project_)) {
@@ -413,6 +471,7 @@ EMSCRIPTEN_BINDINGS(kestra) {
       .function("table", &WebProject::Table)
       .function("setCell", &WebProject::SetCell)
       .function("setRowCount", &WebProject::SetRowCount)
+      .function("scene", &WebProject::Scene)
       .function("validate", &WebProject::Validate);
   function("analyse", &kestra::AnalyseText);
   function("formatShortest", &kestra::FormatShortestText);

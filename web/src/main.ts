@@ -4,6 +4,7 @@ import type { AnalysisResults, InputProblem, ProjectState, RunOutcome, TableView
 import { download, openFile, saveFile } from './files';
 import { drawGraphs } from './graphs';
 import { findAll } from './find';
+import type { SceneData, View3d } from './view3d';
 
 const engine = new Engine();
 const $ = <T extends HTMLElement>(id: string) => document.getElementById(id) as T;
@@ -31,6 +32,7 @@ function selectTab(tab: string): void {
   );
   document.querySelectorAll<HTMLElement>('.pane').forEach((p) => (p.hidden = p.dataset.pane !== tab));
   if (tab === 'graphs') drawSelectedGraphs();
+  if (tab === 'view3d') showScene();
 }
 
 function refreshState(s: ProjectState): void {
@@ -449,6 +451,28 @@ function drawSelectedGraphs(): void {
   if (p) drawGraphs($('graphs'), p);
 }
 
+let view3d: View3d | undefined;
+
+// The scene of the project shown, deformed after a run.
+async function showScene(): Promise<void> {
+  // three.js loads with the first look at the view, not with the page.
+  if (!view3d) {
+    const { View3d: View } = await import('./view3d');
+    view3d ??= new View($('view3d'));
+  }
+  const deformed = ($('deformed') as HTMLInputElement).checked;
+  const factor = Number(($('factor') as HTMLInputElement).value) || 1;
+  const data = await engine.call<SceneData>('scene', results?.plot ?? '', deformed, factor);
+  $('sceneNote').textContent = data.error
+    ? data.error
+    : data.deformed
+      ? ''
+      : results
+        ? ''
+        : 'Run the analysis to see the deformed wall.';
+  view3d.show(data);
+}
+
 function bind(): void {
   $('new').onclick = () => newProject();
   $('open').onclick = () => open();
@@ -467,6 +491,8 @@ function bind(): void {
     else showValues();
   };
   $('graphProblem').onchange = () => drawSelectedGraphs();
+  $('deformed').onchange = () => showScene();
+  $('factor').onchange = () => showScene();
   // The three files the desktop program writes beside the input file.
   const stem = () => (project.fileName || 'Untitled.ks5d').replace(/^.*[\\/]/, '').replace(/\.[^.]*$/, '');
   $('getReport').onclick = () => results && download(stem() + '.ks5o', results.report);
