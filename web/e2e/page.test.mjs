@@ -155,7 +155,7 @@ test('a bad entry shows its message and keeps the cell', async () => {
   assert.equal(await cell.inputValue(), before);
 });
 
-test('the graphs and the 3D view draw, the report finds', async () => {
+test('the graphs, the side view and the 3D view draw, the report finds', async () => {
   await openExample('anchored-wall-si.ks5d');
   await run();
   if (shots) await page.screenshot({ path: path.join(shots, 'web-summary.png') });
@@ -167,6 +167,10 @@ test('the graphs and the 3D view draw, the report finds', async () => {
   assert.ok(await page.locator('#report mark').count() > 0);
   assert.match(await page.textContent('#findCount'), /^1 of \d+/);
   if (shots) await page.screenshot({ path: path.join(shots, 'web-report.png') });
+  await page.click('[data-tab=side]');
+  await page.waitForSelector('#sideView svg line', { state: 'attached' });
+  assert.ok(await page.locator('#sideView svg line').count() > 4);
+  if (shots) await page.screenshot({ path: path.join(shots, 'web-side-view.png') });
   await page.click('[data-tab=view3d]');
   await page.waitForSelector('#view3d canvas');
   // The wall and soil drew: the picture is not all background.

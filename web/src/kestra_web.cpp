@@ -24,6 +24,7 @@
 #include "program_data.h"
 #include "project.h"
 #include "scene3d.h"
+#include "side_view_geometry.h"
 #include "stage_files.h"
 #include "units.h"
 #include "validation.h"
@@ -380,6 +381,45 @@ class WebProject {
     return o;
   }
 
+  // The side view of the project shown, drawn for a `width` x `height`
+  // area: lines, filled polygons, ellipses and texts (UTF-8) in device
+  // units, in drawing order.
+  val SideView(int width, int height) {
+    using namespace side_view;
+    const SideGeometry geometry = BuildGeometry(project_.Data(), tables_);
+    const Device device = Device::Screen(width, height);
+    const WorldRect view = FitView(geometry.data, device);
+    const Drawing drawing =
+        BuildDrawing(project_.Data(), tables_, geometry, view, device);
+    val items = val::array();
+    for (const Primitive& p : drawing.items) {
+      val item = val::object();
+      item.set("pen", p.pen);
+      std::visit([&](const auto& shape) {
+        using S = std::decay_t<decltype(shape)>;
+        std::vector<double> xy;
+        if constexpr (std::is_same_v<S, Line>) {
+          item.set("kind", "line");
+          xy = {shape.from.x, shape.from.y, shape.to.x, shape.to.y};
+        } else if constexpr (std::is_same_v<S, FilledPolygon>) {
+          item.set("kind", "polygon");
+          for (const DevicePoint& c : shape.corners) xy.insert(xy.end(), {c.x, c.y});
+        } else if constexpr (std::is_same_v<S, Ellipse>) {
+          item.set("kind", "ellipse");
+          xy = {shape.centre.x, shape.centre.y, shape.rx, shape.ry};
+        } else {
+          item.set("kind", "text");
+          item.set("text", shape.text);
+          item.set("line", shape.line);
+          xy = {shape.at.x, shape.at.y};
+        }
+        item.set("xy", Numbers(xy));
+      }, p.shape);
+      items.call<void>("push", item);
+    }
+    return items;
+  }
+
   val Validate() {
     val list = val::array();
     for (const InputProblem& p : ValidateProject(project_)) {
@@ -472,6 +512,7 @@ EMSCRIPTEN_BINDINGS(kestra) {
       .function("setCell", &WebProject::SetCell)
       .function("setRowCount", &WebProject::SetRowCount)
       .function("scene", &WebProject::Scene)
+      .function("sideView", &WebProject::SideView)
       .function("validate", &WebProject::Validate);
   function("analyse", &kestra::AnalyseText);
   function("formatShortest", &kestra::FormatShortestText);

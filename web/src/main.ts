@@ -4,6 +4,7 @@ import type { AnalysisResults, InputProblem, ProjectState, RunOutcome, TableView
 import { download, openFile, saveFile } from './files';
 import { drawGraphs } from './graphs';
 import { findAll } from './find';
+import { drawSideView, type SidePrimitive } from './side_view';
 import type { SceneData, View3d } from './view3d';
 
 const engine = new Engine();
@@ -33,6 +34,7 @@ function selectTab(tab: string): void {
   document.querySelectorAll<HTMLElement>('.pane').forEach((p) => (p.hidden = p.dataset.pane !== tab));
   if (tab === 'graphs') drawSelectedGraphs();
   if (tab === 'view3d') showScene();
+  if (tab === 'side') showSideView();
 }
 
 function refreshState(s: ProjectState): void {
@@ -449,6 +451,13 @@ function drawSelectedGraphs(): void {
   if (!results) return;
   const p = results.problems[Number(($('graphProblem') as HTMLSelectElement).value) || 0];
   if (p) drawGraphs($('graphs'), p);
+}
+
+async function showSideView(): Promise<void> {
+  const box = $('sideView');
+  const width = Math.max(320, Math.floor(box.clientWidth));
+  const height = Math.max(240, Math.floor(box.clientHeight));
+  drawSideView(box, await engine.call<SidePrimitive[]>('sideView', width, height), width, height);
 }
 
 let view3d: View3d | undefined;

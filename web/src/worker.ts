@@ -82,6 +82,7 @@ const methods: Record<string, (...args: any[]) => unknown> = {
   switchToStage: (stage: number) => (project.switchToStage(stage), state()),
   setStageCount: (count: number) => ({ message: project.setStageCount(count), state: state() }),
   validate: () => project.validate(),
+  sideView: (width: number, height: number) => project.sideView(width, height),
   scene: (plot: string, deformed: boolean, factor: number) => project.scene(plot, deformed, factor),
   run,
   analyseText: (text: string, name: string, date?: object) => rows(kestra.analyse(text, name, date ?? null)),
