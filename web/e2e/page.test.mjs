@@ -189,6 +189,57 @@ test('the graphs, the side view and the 3D view draw, the report finds', async (
   if (shots) await page.screenshot({ path: path.join(shots, 'web-input.png') });
 });
 
+// Types into a cell of the table shown, as a user does: the text, then Enter.
+async function typeCell(row, col, text) {
+  const cell = page.locator(`#grid input[data-row="${row}"][data-col="${col}"]`);
+  await cell.fill(text);
+  await cell.press('Enter');
+  await settle();
+  assert.ok(await page.isHidden('#message'), await page.textContent('#message'));
+}
+
+// Every call to the engine answered and the page drawn from the answers.
+async function settle() {
+  await page.waitForFunction(() => document.body.dataset.busy === '0');
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0))));
+}
+
+test('a new wall entered from nothing runs', async () => {
+  await page.click('#new');
+  await page.waitForSelector('.values input[name=increment_count]');
+  // The check before a run names what a new project lacks.
+  await run();
+  assert.match(await page.textContent('#problems'), /Increments \(nodes\): 0/);
+  await page.click('#tables button[data-name=""]');
+  for (const [name, value] of Object.entries({ title: 'Sheet pile in sand, typed in', increment_count: '60',
+    increment_length: '6', free_height: '10*12', width_active: '12', width_py: '12', max_deflection: '10',
+    water_depth_backfill: '1200', water_depth_excavation: '1200' })) {
+    const field = page.locator(`.values input[name=${name}]`);
+    await field.fill(value);
+    await field.press('Tab');
+    await settle();
+    assert.ok(await page.isHidden('#message'), await page.textContent('#message'));
+  }
+  assert.equal(await page.locator('.values input[name=free_height]').inputValue(), '120');
+  await page.click('#tables button[data-name=PileSect]');
+  for (const [col, text] of ['0', '60', '1', '5.3e9'].entries()) await typeCell(0, col, text);
+  await page.click('#tables button[data-name=NewSoil]');
+  await typeCell(0, 0, '4');
+  await typeCell(0, 1, '40');
+  await page.click('#grid button.sub[data-row="0"][data-col="2"]');
+  await page.waitForFunction(() => /Sand/.test(document.querySelector('#tableTitle').textContent));
+  for (const row of [0, 1]) {
+    for (const [col, text] of ['120', '32', '90', '0'].entries()) await typeCell(row, col, text);
+  }
+  if (shots) await page.screenshot({ path: path.join(shots, 'web-new-wall.png') });
+  assert.match(await run(), /^Analysed in/);
+  assert.match(await page.textContent('#summary'), /Closed in \d+ iterations/);
+  assert.match(await page.textContent('#report'), /END OF ANALYSIS/);
+  const saved = await downloadText('#save');
+  assert.equal(saved.name, 'NewWall.ks5d');
+  assert.match(saved.text, /Sheet pile in sand, typed in/);
+});
+
 test('a reload offline still works', async () => {
   await page.evaluate(() => navigator.serviceWorker.ready);
   await page.reload();

@@ -220,6 +220,8 @@ async function cellKey(e: KeyboardEvent, input: HTMLInputElement): Promise<void>
 }
 
 async function afterEdit(): Promise<void> {
+  // The last check's problems no longer describe the data.
+  $('problems').hidden = true;
   refreshState(await engine.call<ProjectState>('state'));
   keepShownTableMarked();
 }
@@ -252,7 +254,7 @@ function showValues(): void {
       showMessage(message);
       input.classList.toggle('bad', message !== '');
       if (message) return input.focus();
-      refreshState(await engine.call<ProjectState>('state'));
+      await afterEdit();
       input.value = project.scalars[name];
     };
     label.append(name.replace(/_/g, ' '), input);
