@@ -32,6 +32,10 @@ trap 'rm -rf "$work"' EXIT
 for f in examples/*.ks5d; do
   "$native/bin/web_reference" "$f" "$work"
 done
+# Files of the older formats; one of them is refused with a message.
+for f in tests/frontend/data/*.ks4d tests/frontend/data/*.ksd; do
+  "$native/bin/web_reference" "$f" "$work" 2>/dev/null || true
+done
 c++ -std=c++20 -O2 -Wall -Wextra -Werror web/test/charconv_probe.cpp -o "$work/charconv_probe"
 
 export KESTRA_REFERENCE=$work KESTRA_PROBE_NATIVE=$work/charconv_probe

@@ -67,3 +67,18 @@ test('a bad entry is refused with the cell message and the cell keeps its value'
   project.delete();
 });
 
+
+// Files of the older formats read as the desktop program reads them (one is
+// refused with the reader's message) and save in the current format.
+const older = readdirSync(path.join(root, 'tests/frontend/data')).filter((f) => /\.(ks4d|ksd)$/.test(f));
+for (const file of older) {
+  const stem = file.replace(/\.[^.]*$/, '');
+  test(`${file}: read and saved as the desktop program does`, () => {
+    const project = new kestra.Project();
+    const message = project.open(readBytes(path.join(root, 'tests/frontend/data', file)), file);
+    assert.equal(message, readBytes(path.join(reference, stem + '.message')));
+    const want = readBytes(path.join(reference, stem + '.saved'));
+    assert.equal(firstDifference(want, project.fileText()), '');
+    project.delete();
+  });
+}

@@ -5,7 +5,8 @@
 //   web_reference IN OUTDIR
 //   web_reference --time N IN   the median time of N analyses, in ms
 //
-// OUTDIR gets NAME.saved (the file as Save writes it), NAME.switched (the
+// OUTDIR gets NAME.saved (the file as Save writes it), NAME.message (what
+// the reader said, empty when it read everything), NAME.switched (the
 // same after a switch to the other unit system) and NAME.ks5o,
 // NAME.ks5p, NAME.ks5r (the analysis of IN's text, named as NAME.ks5d).
 #include <algorithm>
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
   const kestra::AnalysisResults results = kestra::Analyse(text, options);
 
   bool ok = Write(out / (stem + ".saved"), project.InputText());
+  ok = Write(out / (stem + ".message"), message) && ok;
   // The other unit system: the converted numbers' text must not depend on
   // the machine.
   project.Data().SetUnits(project.Data().Units == kestra::kSIUnits
