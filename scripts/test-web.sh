@@ -41,4 +41,6 @@ c++ -std=c++20 -O2 -Wall -Wextra -Werror web/test/charconv_probe.cpp -o "$work/c
 export KESTRA_REFERENCE=$work KESTRA_PROBE_NATIVE=$work/charconv_probe
 export KESTRA_WEB_BUILD=$PWD/build-web/bin
 node --no-experimental-fetch --test web/test/*.test.mjs
-(cd web && node --test e2e/)
+cd web
+npx vitest run
+node --test e2e/

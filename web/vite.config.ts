@@ -1,6 +1,7 @@
 import { readdirSync, statSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { defineConfig, type Plugin } from 'vite';
+import { defineConfig } from 'vitest/config';
+import type { Plugin } from 'vite';
 
 // The service worker caches what the build wrote: list it in files.json.
 function offlineList(): Plugin {
@@ -31,4 +32,7 @@ export default defineConfig({
   worker: { format: 'iife' },
   build: { target: 'es2022', outDir: 'dist', emptyOutDir: true },
   plugins: [offlineList()],
+  // Unit tests of the page's TypeScript; the engine's and the page's own
+  // tests run under node --test (web/test, web/e2e).
+  test: { include: ['unit/**/*.test.ts'] },
 });

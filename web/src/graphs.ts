@@ -11,7 +11,7 @@ function el<K extends keyof SVGElementTagNameMap>(name: K, attrs: Record<string,
   return e;
 }
 
-function niceStep(span: number, intervals: number): number {
+export function niceStep(span: number, intervals: number): number {
   const raw = span / intervals || 1;
   const p = Math.pow(10, Math.floor(Math.log10(raw)));
   for (const m of [1, 2, 2.5, 5, 10]) if (m * p >= raw) return m * p;

@@ -2,8 +2,8 @@
 // stays live during an analysis. Requests are {id, method, args}; each
 // answer is {id, result} or {id, error}.
 /// <reference lib="webworker" />
-import { bytesToText } from './bytes';
-import type { AnalysisResults, ProjectState, RunOutcome } from './engine_types';
+import { rows } from './results';
+import type { ProjectState, RunOutcome } from './engine_types';
 
 declare function importScripts(...urls: string[]): void;
 declare function createKestra(options?: object): Promise<any>;
@@ -37,26 +37,6 @@ function run(date?: object): RunOutcome {
   const started = performance.now();
   const results = rows(kestra.analyse(text, name.replace(/^.*[\\/]/, ''), date ?? null));
   return { problems, results, milliseconds: performance.now() - started };
-}
-
-// The engine's flat number blocks as rows.
-function split(flat: Float64Array, width: number): number[][] {
-  const out: number[][] = [];
-  for (let i = 0; i + width <= flat.length; i += width) out.push(Array.from(flat.subarray(i, i + width)));
-  return out;
-}
-
-function rows(results: any): AnalysisResults {
-  for (const key of ['report', 'plot', 'notes']) results[key] = bytesToText(results[key]);
-  for (const p of results.problems) {
-    p.stations = split(p.stations, 8);
-    p.pressure = split(p.pressure, 4);
-    for (const c of p.pyCurves) {
-      c.y = Array.from(c.y);
-      c.p = Array.from(c.p);
-    }
-  }
-  return results;
 }
 
 const methods: Record<string, (...args: any[]) => unknown> = {
