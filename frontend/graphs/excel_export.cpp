@@ -74,7 +74,7 @@ T* Made(T* object, const std::string& what) {
 // What the spreadsheet would keep of a value typed as text: a number of 15
 // significant digits. Values a cell cannot hold (infinite, not a number,
 // beyond double range) give nothing and leave the cell empty.
-std::optional<double> CellNumber(long double value) {
+std::optional<double> CellNumber(Extended value) {
   if (!std::isfinite(value)) return std::nullopt;
   const DecimalResult r = ParseDecimal(FormatGeneral(value, 15));
   if (r.status != DecimalStatus::kOk) return std::nullopt;

@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cmath>
 
+#include "input_tables.h"
 #include "plot_layout.h"
+#include "program_data.h"
 #include "soil_input.h"
 #include "word_reader.h"
 
@@ -32,7 +34,7 @@ void TGraphPlot::SetLineCount(CurveGroup g, int n) {
   if (lines.size() > want) lines.resize(want);
   while (lines.size() < want) {
     TLine line;
-    line.Value = static_cast<long double>(lines.size() + 1);
+    line.Value = static_cast<Extended>(lines.size() + 1);
     line.Points.resize(lines_.empty() ? 0 : lines_.front().Points.size());
     lines.push_back(std::move(line));
   }
@@ -138,7 +140,7 @@ void ReadPyCurves(TWordReader& in, TGraphPlot& py) {
 }
 
 struct ResultRow {
-  long double depth, deflection, moment, shear, reaction;
+  Extended depth, deflection, moment, shear, reaction;
 };
 
 ResultRow ReadResultRow(TWordReader& in, int units) {
@@ -187,7 +189,7 @@ void CompleteShortCurves(TGraphPlot& p, CurveGroup grp) {
   for (int k = 0; k < p.LineCount(grp); ++k) {
     auto& pts = p.Line(grp, k).Points;
     for (size_t j = 1; j < pts.size(); ++j)
-      if (std::fabs(pts[j].X) < 1e-7L && std::fabs(pts[j].Y) < 1e-7L) pts[j] = pts[j - 1];
+      if (std::fabs(pts[j].X) < 1e-7 && std::fabs(pts[j].Y) < 1e-7) pts[j] = pts[j - 1];
   }
 }
 
@@ -227,10 +229,10 @@ void LayerOverlay(TGraphPlot& dms, const PlotProject& project) {
         code = kWeakRockCode;
         break;
     }
-    entry.Points[0] = {static_cast<long double>(code), bottom};
+    entry.Points[0] = {static_cast<Extended>(code), bottom};
   }
   dms.WallLineCount = w;
-  const long double feet = project.Units == 1 ? 12.0L : 1.0L;
+  const Extended feet = project.Units == 1 ? 12.0 : 1.0;
   TLine& tip = dms.Line(CurveGroup::LayerLines, w);
   tip.Name = "PILE";
   tip.Points[0] = {0, project.wall_length / feet};
@@ -253,10 +255,10 @@ void Load(ResultGraphs& g, TWordReader& in, const PlotProject& project) {
   const char* names[3] = {"Total Earth Pressure", "from Soils ", "from Surcharge Loads"};
   for (int c = 0; c < 3; ++c) g.PltCombine.Line(kMain, c).Name = names[c];
   for (int j = 0; j < nEP; ++j) {
-    long double row[4];
-    for (long double& v : row) v = in.ReadFloat();
+    Extended row[4];
+    for (Extended& v : row) v = in.ReadFloat();
     g.pltLD.Line(kMain, 0).Points[j] = {row[1], row[0]};
-    const long double depth = project.Units == 1 ? row[0] / 12 : row[0];
+    const Extended depth = project.Units == 1 ? row[0] / 12 : row[0];
     for (int c = 0; c < 3; ++c) g.PltCombine.Line(kMain, c).Points[j] = {row[1 + c], depth};
   }
   int units = in.ReadInteger();
@@ -295,8 +297,8 @@ void Load(ResultGraphs& g, TWordReader& in, const PlotProject& project) {
     TGraphPlot::SetCurvePointCount(g.pltLD.Line(kMain, s), nEP);
     largest_ep = std::max(largest_ep, nEP);
     for (int j = 0; j < nEP; ++j) {
-      long double row[4];
-      for (long double& v : row) v = in.ReadFloat();
+      Extended row[4];
+      for (Extended& v : row) v = in.ReadFloat();
       g.pltLD.Line(kMain, s).Points[j] = {row[1], row[0]};
     }
     units = in.ReadInteger();
@@ -377,6 +379,23 @@ bool LoadPlotFile(ResultGraphs& graphs, const std::string& contents,
     if (error) *error = e.what();
     return false;
   }
+}
+
+PlotProject PlotProjectOf(const TProgramData& data, const InputTables& tables) {
+  PlotProject project;
+  project.Units = data.Units;
+  project.LongTermAnalysis = data.LongTermAnalysis;
+  const TGridTable& soil = tables.NewSoil;
+  for (int row = 0; row < soil.RowCount(); ++row) {
+    project.layers.emplace_back(
+        soil.CellInteger(soil_layers::kSoilType, row).value_or(0),
+        static_cast<double>(
+            soil.CellFloat(soil_layers::kBottomDepth, row).value_or(0)));
+  }
+  project.wall_length =
+      static_cast<double>(data.IncrementCount * data.IncrementLength);
+  project.free_height = static_cast<double>(data.FreeHeight);
+  return project;
 }
 
 }  // namespace kestra

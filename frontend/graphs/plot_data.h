@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "number_text.h"
+
 namespace kestra {
 
 struct TFloatPoint {
-  long double X = 0.0L;
-  long double Y = 0.0L;
+  Extended X = 0.0;
+  Extended Y = 0.0;
 };
 
 class TGraphPlot;
@@ -19,7 +21,7 @@ class TGraphPlot;
 class TLine {
  public:
   std::vector<TFloatPoint> Points;
-  long double Value = 0.0L;  // the curve's label number
+  Extended Value = 0.0;  // the curve's label number
   std::string Name;          // legend text when not empty
   bool Visible = true;
   bool Active = true;
@@ -90,6 +92,12 @@ struct PlotProject {
   double wall_length = 0.0;  // IncrementCount x IncrementLength, inches in English
   double free_height = 0.0;  // inches in English
 };
+
+class TProgramData;
+class InputTables;
+
+// What the reader takes from the project shown.
+PlotProject PlotProjectOf(const TProgramData& data, const InputTables& tables);
 
 // Reads a plot data file into the graphs. False, with the reader's message
 // in `error`, when the file is invalid or incomplete.

@@ -12,8 +12,8 @@
 namespace kestra {
 
 struct AxisRange {
-  long double Min = 0.0L;
-  long double Max = 0.0L;
+  Extended Min = 0.0;
+  Extended Max = 0.0;
 };
 
 struct PanelRange {
@@ -43,12 +43,12 @@ int TickIntervals(int extent_px, int char_height, bool three_panels);
 // A tick step of 1, 2 or 5 times a power of ten. Minor ticks are at
 // k x Minor for k in [First, Last]; every fifth (k divisible by 5) is major.
 struct TickSet {
-  long double Step = 0.0L;
-  long double Minor = 0.0L;
+  Extended Step = 0.0;
+  Extended Minor = 0.0;
   long long First = 0;
   long long Last = -1;
   bool Empty() const { return First > Last; }
-  long double Value(long long k) const;
+  Extended Value(long long k) const;
   static bool IsMajor(long long k) { return k % 5 == 0; }
 };
 
@@ -63,10 +63,10 @@ class PanelMap {
   PanelMap(PixelRect rect, PanelRange range, bool x_on_top)
       : rect_(rect), range_(range), x_on_top_(x_on_top) {}
 
-  int ScreenX(long double x) const;
-  int ScreenY(long double y) const;
-  long double ValueX(int sx) const;
-  long double ValueY(int sy) const;
+  int ScreenX(Extended x) const;
+  int ScreenY(Extended y) const;
+  Extended ValueX(int sx) const;
+  Extended ValueY(int sy) const;
 
  private:
   PixelRect rect_;
@@ -84,9 +84,9 @@ int MarkerShape(int curve_index);
 
 // Outline vertices of the curve's marker centred on (x, y) in screen
 // coordinates (y downward), radii rx and ry.
-std::vector<TFloatPoint> MarkerPolygon(int curve_index, long double x,
-                                       long double y, long double rx,
-                                       long double ry);
+std::vector<TFloatPoint> MarkerPolygon(int curve_index, Extended x,
+                                       Extended y, Extended rx,
+                                       Extended ry);
 
 // The unit words of a unit code ("F/L" -> "lbs/in" in English units).
 std::string UnitWords(const std::string& code, int units);

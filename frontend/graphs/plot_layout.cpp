@@ -211,11 +211,11 @@ PrintedLegend PrintedLegendBox(const PixelRect& output, int window_width,
 AxisRange ZoomBandAxis(AxisRange band, AxisRange full) {
   band = Ordered(band);
   full = Ordered(full);
-  const long double full_width = full.Max - full.Min;
-  if (full_width > 20.0L * (band.Max - band.Min)) {
-    const long double width = full_width / 20.0L;
-    const long double centre = (band.Min + band.Max) / 2.0L;
-    band.Min = centre - width / 2.0L;
+  const Extended full_width = full.Max - full.Min;
+  if (full_width > 20.0 * (band.Max - band.Min)) {
+    const Extended width = full_width / 20.0;
+    const Extended centre = (band.Min + band.Max) / 2.0;
+    band.Min = centre - width / 2.0;
     band.Max = band.Min + width;
     if (band.Min < full.Min) {
       band.Min = full.Min;
@@ -243,18 +243,18 @@ std::optional<PanelRange> RubberBandZoom(const PanelMap& map,
   return PanelRange{ZoomBandAxis(band.X, full.X), ZoomBandAxis(band.Y, full.Y)};
 }
 
-AxisRange ZoomOutAxis(AxisRange current, AxisRange full, long double value) {
+AxisRange ZoomOutAxis(AxisRange current, AxisRange full, Extended value) {
   current = Ordered(current);
   full = Ordered(full);
-  const long double half =
-      std::min(current.Max - current.Min, (full.Max - full.Min) / 2.0L);
-  if (!std::isfinite(value)) value = (current.Min + current.Max) / 2.0L;
+  const Extended half =
+      std::min(current.Max - current.Min, (full.Max - full.Min) / 2.0);
+  if (!std::isfinite(value)) value = (current.Min + current.Max) / 2.0;
   value = std::clamp(value, full.Min + half, full.Max - half);
   return {value - half, value + half};
 }
 
 PanelRange ZoomOut(const PanelRange& current, const PanelRange& full,
-                   long double x, long double y) {
+                   Extended x, Extended y) {
   return {ZoomOutAxis(current.X, full.X, x), ZoomOutAxis(current.Y, full.Y, y)};
 }
 
@@ -268,7 +268,7 @@ std::vector<TickMark> TickMarksWithin(const TickSet& ticks, int low, int high,
                                       ToPixel to_pixel) {
   std::vector<TickMark> marks;
   for (long long k = ticks.First; k <= ticks.Last; ++k) {
-    const long double v = ticks.Value(k);
+    const Extended v = ticks.Value(k);
     const int px = to_pixel(v);
     if (px >= low && px <= high) marks.push_back({px, k, v, TickSet::IsMajor(k)});
   }
@@ -280,13 +280,13 @@ std::vector<TickMark> TickMarksWithin(const TickSet& ticks, int low, int high,
 std::vector<TickMark> TickMarksX(const PanelMap& map, const PixelRect& panel,
                                  const TickSet& ticks) {
   return TickMarksWithin(ticks, panel.Left, panel.Right,
-                         [&](long double v) { return map.ScreenX(v); });
+                         [&](Extended v) { return map.ScreenX(v); });
 }
 
 std::vector<TickMark> TickMarksY(const PanelMap& map, const PixelRect& panel,
                                  const TickSet& ticks) {
   return TickMarksWithin(ticks, panel.Top, panel.Bottom,
-                         [&](long double v) { return map.ScreenY(v); });
+                         [&](Extended v) { return map.ScreenY(v); });
 }
 
 // ---------------------------------------------------------------------------
@@ -297,9 +297,9 @@ std::vector<StripRegion> LayerStripRegions(const TGraphPlot& plot,
   std::vector<StripRegion> regions;
   const int count = plot.LineCount(CurveGroup::LayerLines);
   const int layers = std::clamp(plot.WallLineCount, 0, count);
-  const auto depth = [&](int i) -> long double {
+  const auto depth = [&](int i) -> Extended {
     const TLine& line = plot.Line(CurveGroup::LayerLines, i);
-    return line.Points.empty() ? 0.0L : line.Points.front().Y;
+    return line.Points.empty() ? 0.0 : line.Points.front().Y;
   };
   const auto code = [&](int i) -> int {
     const TLine& line = plot.Line(CurveGroup::LayerLines, i);
@@ -307,7 +307,7 @@ std::vector<StripRegion> LayerStripRegions(const TGraphPlot& plot,
     return static_cast<int>(std::lround(line.Points.front().X));
   };
   // Top and bottom pixels of a depth interval, limited to the plot bottom.
-  const auto add = [&](int left, int right, long double from, long double to,
+  const auto add = [&](int left, int right, Extended from, Extended to,
                        int fill, bool wall, std::string name) {
     int top = map.ScreenY(from), bottom = map.ScreenY(to);
     if (top > bottom) std::swap(top, bottom);
@@ -317,7 +317,7 @@ std::vector<StripRegion> LayerStripRegions(const TGraphPlot& plot,
   };
 
   if (!plot.ShowWall) {
-    long double previous = 0.0L;
+    Extended previous = 0.0;
     for (int i = 0; i < layers; ++i) {
       add(strip.Left, strip.Right, previous, depth(i), code(i), false,
           plot.Line(CurveGroup::LayerLines, i).Name);
@@ -330,10 +330,10 @@ std::vector<StripRegion> LayerStripRegions(const TGraphPlot& plot,
   const int wall_left = strip.Left + w * 2 / 5;
   const int wall_right = strip.Left + w * 3 / 5;
   // Without an excavation entry every layer lies below the excavation.
-  const long double excavation = count > layers + 1 ? depth(layers + 1) : 0.0L;
-  long double previous = 0.0L;
+  const Extended excavation = count > layers + 1 ? depth(layers + 1) : 0.0;
+  Extended previous = 0.0;
   for (int i = 0; i < layers; ++i) {
-    const long double top = previous, bottom = depth(i);
+    const Extended top = previous, bottom = depth(i);
     previous = bottom;
     if (bottom <= excavation) {
       add(strip.Left, wall_left, top, bottom, code(i), false, {});
@@ -354,10 +354,10 @@ std::vector<StripRegion> LayerStripRegions(const TGraphPlot& plot,
 
 // ---------------------------------------------------------------------------
 
-std::string TickLabel(long double value) { return FormatGeneral(value, 4); }
+std::string TickLabel(Extended value) { return FormatGeneral(value, 4); }
 
-std::string CaptionReadout(const std::string& caption, long double x,
-                           long double y) {
+std::string CaptionReadout(const std::string& caption, Extended x,
+                           Extended y) {
   return caption + " X: " + FormatGeneral(x, 5) + " Y: " + FormatGeneral(y, 5);
 }
 

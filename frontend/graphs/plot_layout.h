@@ -141,9 +141,9 @@ std::optional<PanelRange> RubberBandZoom(const PanelMap& map,
 
 // Zoom out about `value`: half-width min(current width, full width / 2),
 // the value kept that far inside the full range.
-AxisRange ZoomOutAxis(AxisRange current, AxisRange full, long double value);
+AxisRange ZoomOutAxis(AxisRange current, AxisRange full, Extended value);
 PanelRange ZoomOut(const PanelRange& current, const PanelRange& full,
-                   long double x, long double y);
+                   Extended x, Extended y);
 
 // ---------------------------------------------------------------------------
 // Ticks
@@ -151,7 +151,7 @@ PanelRange ZoomOut(const PanelRange& current, const PanelRange& full,
 struct TickMark {
   int Pixel = 0;
   long long K = 0;
-  long double Value = 0.0L;
+  Extended Value = 0.0;
   bool Major = false;
 };
 
@@ -193,11 +193,11 @@ std::vector<StripRegion> LayerStripRegions(const TGraphPlot& plot,
 // Texts
 
 // Tick labels: general format with 4 significant digits, "." always.
-std::string TickLabel(long double value);
+std::string TickLabel(Extended value);
 
 // The window caption while the mouse is over the plot: " X: " and " Y: "
 // with 5 significant digits.
-std::string CaptionReadout(const std::string& caption, long double x,
-                           long double y);
+std::string CaptionReadout(const std::string& caption, Extended x,
+                           Extended y);
 
 }  // namespace kestra

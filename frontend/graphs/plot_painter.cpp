@@ -66,7 +66,7 @@ void DrawMarker(QPainter& p, int curve_index, double x, double y,
                 const PlotTarget& t) {
   QPolygonF polygon;
   for (const TFloatPoint& v :
-       MarkerPolygon(curve_index, x, y, t.dpi_x / 32.0L, t.dpi_y / 32.0L))
+       MarkerPolygon(curve_index, x, y, t.dpi_x / 32.0, t.dpi_y / 32.0))
     polygon << QPointF(static_cast<double>(v.X), static_cast<double>(v.Y));
   p.drawPolygon(polygon);
 }

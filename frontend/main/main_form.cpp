@@ -1045,20 +1045,7 @@ void TMainForm::LoadPlotData(bool show_errors) {
   }
   const std::string contents((std::istreambuf_iterator<char>(in)),
                              std::istreambuf_iterator<char>());
-  const TProgramData& data = Data();
-  PlotProject project;
-  project.Units = data.Units;
-  project.LongTermAnalysis = data.LongTermAnalysis;
-  const TGridTable& soil = tables_.NewSoil;
-  for (int row = 0; row < soil.RowCount(); ++row) {
-    project.layers.emplace_back(
-        soil.CellInteger(soil_layers::kSoilType, row).value_or(0),
-        static_cast<double>(
-            soil.CellFloat(soil_layers::kBottomDepth, row).value_or(0)));
-  }
-  project.wall_length =
-      static_cast<double>(data.IncrementCount * data.IncrementLength);
-  project.free_height = static_cast<double>(data.FreeHeight);
+  const PlotProject project = PlotProjectOf(Data(), tables_);
   std::string error;
   plot_data_loaded_ = LoadPlotFile(graphs_, contents, project, &error);
   if (!plot_data_loaded_ && show_errors) {

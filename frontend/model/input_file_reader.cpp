@@ -51,7 +51,7 @@ class TInputFileReader {
 
   bool English() const { return d_.Units == 1; }
   Extended Depth(double in_file) const {
-    return English() ? in_file / 12.0L : in_file;
+    return English() ? in_file / 12.0 : in_file;
   }
 
   void Control() {
@@ -203,7 +203,7 @@ class TInputFileReader {
       p.SetCellFloat(distributed_loads::kDepth, r, Depth(in_.ReadFloat()));
       const double load = in_.ReadFloat();
       p.SetCellFloat(distributed_loads::kLoad, r,
-                     English() ? load * 12.0L : load);
+                     English() ? load * 12.0 : load);
     }
   }
 
@@ -333,8 +333,8 @@ class TInputFileReader {
     for (int r = 0; r < sets.RowCount(); ++r) {
       sets.SetCellInteger(kNode, r, in_.ReadInteger());
       const int count = Count(2);
-      sets.SetCellFloat(kPMultiplier, r, 1.0L);
-      sets.SetCellFloat(kYMultiplier, r, 1.0L);
+      sets.SetCellFloat(kPMultiplier, r, 1.0);
+      sets.SetCellFloat(kYMultiplier, r, 1.0);
       if (format_.extras) {
         sets.SetCellFloat(kPMultiplier, r, in_.ReadFloat());
         sets.SetCellFloat(kYMultiplier, r, in_.ReadFloat());

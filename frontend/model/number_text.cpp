@@ -94,12 +94,15 @@ std::string FormatGeneral(Extended value, int digits) {
 }
 
 std::string FormatEntry(Extended value) {
-  // 64 mantissa bits need at most 21 significant digits.
-  for (int digits = 18; digits < 21; ++digits) {
+  // From the digits every value of the type keeps up to those that tell
+  // every value apart.
+  constexpr int kMost = std::numeric_limits<Extended>::max_digits10;
+  for (int digits = std::numeric_limits<Extended>::digits10; digits < kMost;
+       ++digits) {
     std::string text = FormatWith(value, digits, 'E');
     if (!std::isfinite(value) || ReadsBackAs(text, value)) return text;
   }
-  return FormatWith(value, 21, 'E');
+  return FormatWith(value, kMost, 'E');
 }
 
 std::string FormatShortest(Extended value) {
@@ -196,7 +199,7 @@ DecimalResult ParseDecimal(std::string_view text) {
       return out;
     }
     out.status = DecimalStatus::kOk;
-    out.value = negative ? -0.0L : 0.0L;
+    out.value = negative ? -0.0 : 0.0;
     return out;
   }
   if (r.ec != std::errc() || r.ptr != normal.data() + normal.size()) {

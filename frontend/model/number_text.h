@@ -9,8 +9,10 @@
 
 namespace kestra {
 
-// The front end computes in 80-bit extended precision.
-using Extended = long double;
+// The front end's numbers: the double of the files and the engine. A wider
+// type would differ between machines (80 bits on x86-64, 128 in WebAssembly)
+// and so would the text of a unit-switched value.
+using Extended = double;
 
 // General format with `digits` significant digits: fixed notation unless
 // the exponent reaches `digits` or the magnitude is below 0.00001, then
@@ -18,8 +20,9 @@ using Extended = long double;
 // put back into an expression). Trailing zeros are dropped.
 std::string FormatGeneral(Extended value, int digits);
 
-// The 18-digit general format, used for the limits named in messages.
-// Where 18 digits do not read back to the same value, more digits are used.
+// The general format with the digits the type always keeps (15 for a
+// double), used for the limits named in messages. Where they do not read
+// back to the same value, more digits are used.
 std::string FormatEntry(Extended value);
 
 // Shortest text that reads back to the same number, for showing stored

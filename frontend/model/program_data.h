@@ -48,14 +48,14 @@ class TProgramData {
   // Wall and iteration scalars in the working unit (in, lbs for English).
   int IncrementCount = 0;
   Extended IncrementLength = 0;
-  Extended MaxDeflection = 100.0L;
-  Extended ClosureTolerance = 0.00001L;
+  Extended MaxDeflection = 100.0;
+  Extended ClosureTolerance = 0.00001;
   Extended FreeHeight = 0;
   Extended WidthActive = 0;
   Extended WidthPY = 0;
   Extended WaterDepthBackfill = 0;
   Extended WaterDepthExcavation = 0;
-  Extended ActivePressureFactor = 1.0L;
+  Extended ActivePressureFactor = 1.0;
   Extended BackfillSlope = 0;  // degrees
   Extended UniformSurcharge = 0;
   int WaterPressureCode = 1;

@@ -25,9 +25,9 @@ ProjectUnitFactors ProjectFactors(int old_units, int new_units) {
   new_units = ClampUnitSystem(new_units);
   ProjectUnitFactors f;
   if (old_units == kEnglishUnits && new_units == kSIUnits) {
-    f = {true, 0.0254L, 0.004448222468060651L};
+    f = {true, 0.0254, 0.004448222468060651};
   } else if (old_units == kSIUnits && new_units == kEnglishUnits) {
-    f = {true, 39.3701L, 224.8089L};
+    f = {true, 39.3701, 224.8089};
   }
   return f;
 }

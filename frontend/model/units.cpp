@@ -10,16 +10,16 @@ namespace {
 // F4 (mass in lb-sec2/in) and F5 (time) are the only categories whose
 // system-3 names are not F or L.
 constexpr std::array<UnitCategory, 10> kCategories = {{
-    {"F0", {"lbs", "kN", "F"}, 224.8089237L},
-    {"F1", {"kips", "kN", "F"}, 0.2248089237L},
-    {"F2", {"tons", "kN", "F"}, 0.1124044745L},
-    {"F4", {"lb-sec2/in", "Mg", "M"}, 5.7101483L},
-    {"F5", {"sec", "sec", "T"}, 1.0L},
-    {"F6", {"slug", "Mg", "F"}, 68.364249L},
-    {"L0", {"in", "m", "L"}, 39.37007874L},
-    {"L1", {"in", "mm", "L"}, 0.03937007874L},
-    {"L2", {"ft", "m", "L"}, 3.280839895L},
-    {"L3", {"rad", "rad", "L"}, 1.0L},
+    {"F0", {"lbs", "kN", "F"}, 224.8089237},
+    {"F1", {"kips", "kN", "F"}, 0.2248089237},
+    {"F2", {"tons", "kN", "F"}, 0.1124044745},
+    {"F4", {"lb-sec2/in", "Mg", "M"}, 5.7101483},
+    {"F5", {"sec", "sec", "T"}, 1.0},
+    {"F6", {"slug", "Mg", "F"}, 68.364249},
+    {"L0", {"in", "m", "L"}, 39.37007874},
+    {"L1", {"in", "mm", "L"}, 0.03937007874},
+    {"L2", {"ft", "m", "L"}, 3.280839895},
+    {"L3", {"rad", "rad", "L"}, 1.0},
 }};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }

@@ -599,7 +599,7 @@ class Validator {
       const Extended depth =
           soil->CellFloat(soil_layers::kBottomDepth, last).value_or(0);
       // Lengths typed in other units than the depths need not meet exactly.
-      const Extended slack = 1e-9L * std::fabs(length);
+      const Extended slack = 1e-9 * std::fabs(length);
       if (!(depth < length - slack)) continue;
       const std::string unit = english_ ? " ft" : " m";
       Add(Severity::kError, Cell(*soil, last, soil_layers::kBottomDepth),

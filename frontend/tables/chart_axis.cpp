@@ -9,8 +9,8 @@
 namespace kestra {
 namespace {
 
-constexpr long double kLargest = 100000.0L;
-constexpr long double kSmallest = 0.001L;
+constexpr Extended kLargest = 100000.0;
+constexpr Extended kSmallest = 0.001;
 
 std::string NonFinite(Extended value) {
   if (std::isnan(value)) return "NAN";
@@ -90,16 +90,16 @@ void Include(std::optional<AxisRange>& range, Extended v) {
 AxisRange Rounded(std::optional<AxisRange> range) {
   AxisRange r = range.value_or(AxisRange{0, 0});
   if (r.Min == r.Max) {
-    const long double half = r.Min == 0 ? 1.0L : std::fabs(r.Min) * 0.1L;
+    const Extended half = r.Min == 0 ? 1.0 : std::fabs(r.Min) * 0.1;
     r.Min -= half;
     r.Max += half;
   }
   const TickSet ticks = ComputeTicks(r, 5);
   if (ticks.Empty() || !(ticks.Step > 0)) return r;
   // Ends on a step up to rounding noise stay there.
-  constexpr long double kNoise = 1e-9L;
-  const long double lo = std::floor(r.Min / ticks.Step + kNoise) * ticks.Step;
-  const long double hi = std::ceil(r.Max / ticks.Step - kNoise) * ticks.Step;
+  constexpr Extended kNoise = 1e-9;
+  const Extended lo = std::floor(r.Min / ticks.Step + kNoise) * ticks.Step;
+  const Extended hi = std::ceil(r.Max / ticks.Step - kNoise) * ticks.Step;
   if (!std::isfinite(lo) || !std::isfinite(hi)) return r;
   return {lo, hi};
 }
@@ -107,7 +107,7 @@ AxisRange Rounded(std::optional<AxisRange> range) {
 }  // namespace
 
 AxisNumberStyle ChooseAxisNumberStyle(AxisRange range) {
-  const long double lo = std::fabs(range.Min), hi = std::fabs(range.Max);
+  const Extended lo = std::fabs(range.Min), hi = std::fabs(range.Max);
   if (lo > kLargest || hi > kLargest) return AxisNumberStyle::kScientific;
   if (lo < kSmallest && hi < kSmallest && !(lo == 0 && hi == 0)) {
     return AxisNumberStyle::kScientific;
@@ -164,9 +164,9 @@ ChartCurve ChartCurveOf(ChartPointList points) {
   const bool flat = std::all_of(curve.points.begin(), curve.points.end(),
                                 [y](const auto& p) { return p.second == y; });
   if (!flat || y == 0 || !std::isfinite(y)) return curve;
-  curve.points[1].second = y * 1.001L;
-  curve.fixed_left = AxisRange{std::min(0.9L * y, 1.1L * y),
-                               std::max(0.9L * y, 1.1L * y)};
+  curve.points[1].second = y * 1.001;
+  curve.fixed_left = AxisRange{std::min(0.9 * y, 1.1 * y),
+                               std::max(0.9 * y, 1.1 * y)};
   return curve;
 }
 

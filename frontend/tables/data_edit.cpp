@@ -10,8 +10,8 @@
 namespace kestra {
 namespace {
 
-constexpr Extended kIntMin = -2147483648.0L;
-constexpr Extended kIntMax = 2147483647.0L;
+constexpr Extended kIntMin = -2147483648.0;
+constexpr Extended kIntMax = 2147483647.0;
 
 }  // namespace
 

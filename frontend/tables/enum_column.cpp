@@ -16,7 +16,7 @@ std::string TEnumColumn::Text(int row) const {
 
 void TEnumColumn::SetText(int row, std::string_view text, bool) {
   const Extended v = EvaluateCellText(text);
-  if (v != std::trunc(v) || v < -2147483648.0L || v > 2147483647.0L) {
+  if (v != std::trunc(v) || v < -2147483648.0 || v > 2147483647.0) {
     throw EAssignError("Value must be an integer.");
   }
   Store(row, static_cast<int>(v));

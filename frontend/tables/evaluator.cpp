@@ -149,8 +149,8 @@ bool FunctionNameEndsAt(std::string_view text, size_t end) {
 // A half goes to the even neighbour, independent of the rounding mode.
 Extended RoundHalfEven(Extended x) {
   Extended r = std::round(x);
-  if (std::fabs(x - std::trunc(x)) == 0.5L && std::fmod(r, 2.0L) != 0) {
-    r -= std::copysign(1.0L, x);
+  if (std::fabs(x - std::trunc(x)) == 0.5 && std::fmod(r, 2.0) != 0) {
+    r -= std::copysign(1.0, x);
   }
   return r;
 }
@@ -257,7 +257,7 @@ std::optional<Extended> Evaluator::Binary(char op, const std::string& left,
                                           const std::string& right) {
   std::optional<Extended> a = Operand(left);
   if (!a) return std::nullopt;
-  if (op == '|' && *a != 0) return 1.0L;
+  if (op == '|' && *a != 0) return 1.0;
   std::optional<Extended> b = Operand(right);
   if (!b) return std::nullopt;
   switch (op) {
@@ -272,7 +272,7 @@ std::optional<Extended> Evaluator::Binary(char op, const std::string& left,
     case '%': {
       // Both sides truncated to 64-bit integers; the remainder takes the
       // sign of the left side.
-      constexpr Extended kLimit = 9223372036854775807.0L;
+      constexpr Extended kLimit = 9223372036854775807.0;
       const Extended ta = std::trunc(*a);
       const Extended tb = std::trunc(*b);
       if (std::fabs(ta) >= kLimit || std::fabs(tb) >= kLimit) {
@@ -281,19 +281,19 @@ std::optional<Extended> Evaluator::Binary(char op, const std::string& left,
       const auto ia = static_cast<std::int64_t>(ta);
       const auto ib = static_cast<std::int64_t>(tb);
       if (ib == 0) return Fail(EntryFault::kDivisionByZero);
-      if (ib == -1) return 0.0L;  // also keeps INT64_MIN % -1 defined
+      if (ib == -1) return 0.0;  // also keeps INT64_MIN % -1 defined
       return static_cast<Extended>(ia % ib);
     }
     case '&':
-      return (*a != 0 && *b != 0) ? 1.0L : 0.0L;
+      return (*a != 0 && *b != 0) ? 1.0 : 0.0;
     case '+':
       return Checked(*a + *b);
     case kSubtract:
       return Checked(*a - *b);
     case '|':
-      return *b != 0 ? 1.0L : 0.0L;
+      return *b != 0 ? 1.0 : 0.0;
     case '=':
-      return *a == *b ? 1.0L : 0.0L;
+      return *a == *b ? 1.0 : 0.0;
     default:
       return Fail(EntryFault::kInvalidExpression);
   }

@@ -222,8 +222,8 @@ InputTables::InputTables() {
     using namespace py_modifiers;
     Columns c(PYMod, kPYModifiers);
     c.Float(kDepth, {"Depth"});
-    c.Float(kPMultiplier, {"p-Multiplier"}, 1.0L);
-    c.Float(kYMultiplier, {"y-Multiplier"}, 1.0L);
+    c.Float(kPMultiplier, {"p-Multiplier"}, 1.0);
+    c.Float(kYMultiplier, {"y-Multiplier"}, 1.0);
   }
 
   Define(DistLoad, 22, "Distributed Loads", 2, 100);
@@ -326,8 +326,8 @@ InputTables::InputTables() {
     Columns c(PYCurves2, kPYCurveSets);
     c.Int(kNode, {"Node # "}, 0, kIntMin, kIntMax);
     c.Flex(kCurves, {"Curve Sets"}, {38});
-    c.Float(kPMultiplier, {"Multiplier for p-value"}, 1.0L);
-    c.Float(kYMultiplier, {"Multiplier for y-value"}, 1.0L);
+    c.Float(kPMultiplier, {"Multiplier for p-value"}, 1.0);
+    c.Float(kYMultiplier, {"Multiplier for y-value"}, 1.0);
   }
   NoChart(PYCurves2);
 

@@ -24,13 +24,13 @@ void TIntColumn::SetText(int row, std::string_view text, bool editor_open) {
   // Whole numbers to within what an expression like 0.1*30 leaves over.
   const Extended rounded = std::nearbyint(v);
   if (editor_open) {
-    if (std::fabs(v - rounded) > 1e-10L) {
+    if (std::fabs(v - rounded) > 1e-10) {
       throw EAssignError("Entry must be an integer.");
     }
     if (rounded < min_ || rounded > max_) throw EAssignError(RangeMessage());
   }
   // A value beyond 32 bits cannot be stored, window or not.
-  if (rounded < -2147483648.0L || rounded > 2147483647.0L) {
+  if (rounded < -2147483648.0 || rounded > 2147483647.0) {
     throw EAssignError(RangeMessage());
   }
   Store(row, static_cast<int>(rounded));

@@ -9,13 +9,13 @@
 namespace kestra {
 namespace {
 
-QString Number(long double value, AxisNumberStyle style) {
+QString Number(Extended value, AxisNumberStyle style) {
   return QString::fromStdString(FormatAxisNumber(value, style));
 }
 
 // Major ticks only: every fifth minor step of the tick set.
-std::vector<long double> MajorTicks(AxisRange range, int intervals) {
-  std::vector<long double> values;
+std::vector<Extended> MajorTicks(AxisRange range, int intervals) {
+  std::vector<Extended> values;
   const TickSet ticks = ComputeTicks(range, std::max(intervals, 1));
   for (long long k = ticks.First; k <= ticks.Last; ++k) {
     if (TickSet::IsMajor(k)) values.push_back(ticks.Value(k));
@@ -52,10 +52,10 @@ void LineChartWidget::paintEvent(QPaintEvent* /*event*/) {
   const AxisNumberStyle y_style = ChooseAxisNumberStyle(scale_.left);
 
   // The left margin holds the widest number the left axis may show.
-  const std::vector<long double> y_ticks =
+  const std::vector<Extended> y_ticks =
       MajorTicks(scale_.left, std::max(1, (height() - 4 * h) / (2 * h)));
   int y_label_width = 0;
-  for (long double v : y_ticks) {
+  for (Extended v : y_ticks) {
     y_label_width =
         std::max(y_label_width, metrics.horizontalAdvance(Number(v, y_style)));
   }
@@ -71,19 +71,19 @@ void LineChartWidget::paintEvent(QPaintEvent* /*event*/) {
   const PanelMap map(rect, {scale_.bottom, scale_.left}, false);
 
   // Grid lines and numbers.
-  const std::vector<long double> x_ticks =
+  const std::vector<Extended> x_ticks =
       MajorTicks(scale_.bottom, plot.width() / std::max(widest_x + 2 * h, 1));
   painter.setPen(QPen(QColor(210, 210, 210), 0, Qt::DotLine));
-  for (long double v : x_ticks) {
+  for (Extended v : x_ticks) {
     const int x = map.ScreenX(v);
     painter.drawLine(x, rect.Top, x, rect.Bottom);
   }
-  for (long double v : y_ticks) {
+  for (Extended v : y_ticks) {
     const int y = map.ScreenY(v);
     painter.drawLine(rect.Left, y, rect.Right, y);
   }
   painter.setPen(palette().color(QPalette::WindowText));
-  for (long double v : x_ticks) {
+  for (Extended v : x_ticks) {
     const int x = map.ScreenX(v);
     painter.drawLine(x, rect.Bottom, x, rect.Bottom + h / 3);
     const QString text = Number(v, x_style);
@@ -91,7 +91,7 @@ void LineChartWidget::paintEvent(QPaintEvent* /*event*/) {
     painter.drawText(QRect(x - w / 2 - 1, rect.Bottom + h / 3, w + 2, h),
                      Qt::AlignCenter, text);
   }
-  for (long double v : y_ticks) {
+  for (Extended v : y_ticks) {
     const int y = map.ScreenY(v);
     painter.drawLine(rect.Left - h / 3, y, rect.Left, y);
     painter.drawText(QRect(h, y - h / 2, y_label_width, h),

@@ -34,7 +34,7 @@ namespace kestra {
 namespace {
 // The general format of the factor: 15 significant digits, so that steps
 // such as 0.6 show as typed.
-std::string FactorText(long double factor) { return FormatGeneral(factor, 15); }
+std::string FactorText(Extended factor) { return FormatGeneral(factor, 15); }
 }  // namespace
 
 QPoint DeformedShapePlace(const QRect& view, const QSize& dialog,

@@ -15,7 +15,7 @@ namespace {
 
 constexpr double kFootPerMetre = 1.0 / 0.3048;
 
-double Finite(long double value) {
+double Finite(Extended value) {
   const double v = static_cast<double>(value);
   return std::isfinite(v) ? v : 0.0;
 }
@@ -250,17 +250,17 @@ SceneExtents GetMaxDims(const SceneInput& in) {
   return e;
 }
 
-long double StepFactor(long double factor, bool up) {
-  if (!(factor > 0) || !std::isfinite(factor)) return 1.0L;
-  const bool scaled = factor > 0.1L && factor < 1.0L;
-  const long double f = scaled ? factor * 10 : factor;
-  long double g = std::pow(10.0L, std::floor(std::log10(f)));
+Extended StepFactor(Extended factor, bool up) {
+  if (!(factor > 0) || !std::isfinite(factor)) return 1.0;
+  const bool scaled = factor > 0.1 && factor < 1.0;
+  const Extended f = scaled ? factor * 10 : factor;
+  Extended g = std::pow(10.0, std::floor(std::log10(f)));
   // Powers of ten may come out a hair off; keep f / g within 1..10.
-  if (f / g >= 10.0L * (1 - 1e-15L)) g *= 10;
-  if (f / g < 1.0L * (1 - 1e-15L)) g /= 10;
-  const long double m = std::floor(f / g * (1 + 1e-15L));
-  const long double mantissa = up ? m + 1 : m == 1 ? 0.9L : m - 1;
-  long double result = g * mantissa;
+  if (f / g >= 10.0 * (1 - 1e-15)) g *= 10;
+  if (f / g < 1.0 * (1 - 1e-15)) g /= 10;
+  const Extended m = std::floor(f / g * (1 + 1e-15));
+  const Extended mantissa = up ? m + 1 : m == 1 ? 0.9 : m - 1;
+  Extended result = g * mantissa;
   if (scaled) result /= 10;
   return std::isfinite(result) && result > 0 ? result : factor;
 }
@@ -290,7 +290,7 @@ std::vector<double> PanelCentres(double width) {
 }
 
 std::vector<WallSection> DeformedProfile(const SceneInput& in,
-                                         long double factor) {
+                                         Extended factor) {
   const int n = std::min({in.increments, kMaxDrawnIncrements,
                           static_cast<int>(in.deflections.size()) - 1});
   if (n < 1 || !(in.increment > 0) || !(in.thickness > 0)) return {};

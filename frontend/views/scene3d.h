@@ -55,7 +55,7 @@ struct SceneOptions {
   bool boundary_conditions = true;
   bool deformed_shape = false;
   bool undeformed_model = false;
-  long double factor = 1.0L;  // deformation factor
+  Extended factor = 1.0;  // deformation factor
 };
 
 // The box the scene occupies, in world units.
@@ -162,7 +162,7 @@ SceneExtents GetMaxDims(const SceneInput& input);
 Scene BuildScene(const SceneInput& input, const SceneOptions& options);
 
 // The deformation factor one step up or down through 1..9 of its decade.
-long double StepFactor(long double factor, bool up);
+Extended StepFactor(Extended factor, bool up);
 
 // Helpers the window and the tests share.
 
@@ -180,7 +180,7 @@ struct WallSection {
   Vec3 axis, back, front;
 };
 std::vector<WallSection> DeformedProfile(const SceneInput& input,
-                                         long double factor);
+                                         Extended factor);
 
 // The most increments drawn: more than the program accepts, so a corrupt
 // count cannot build a scene that fills memory.

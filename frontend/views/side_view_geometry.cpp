@@ -146,7 +146,7 @@ class DrawingBuilder {
     if (beta != 0 && Finite(beta)) {
       // A slope falling away from the wall (negative) is drawn too.
       const Extended rise =
-          0.25L * map_.Span() * std::tan(beta * std::numbers::pi_v<Extended> / 180);
+          0.25 * map_.Span() * std::tan(beta * std::numbers::pi_v<Extended> / 180);
       paint_.LineTo({Frac(0.5), y0}, {Frac(0.25), Clamp(y0 - rise)});
       return;
     }
@@ -251,14 +251,14 @@ bool WorldRect::Degenerate() const {
 SideGeometry BuildGeometry(const TProgramData& data, const InputTables& tables) {
   SideGeometry g;
   const Extended length = WallLength(data);
-  g.top = 0.1L * length;
+  g.top = 0.1 * length;
   if (tables.PileSect.RowCount() == 0) return g;
 
   // Half the drawn thickness. A wall without free height still gets one, or
   // the whole view would collapse to nothing.
   Extended a = std::abs(data.FreeHeight) / 40;
   if (!(a > 0)) a = std::abs(length) / 80;
-  const Extended tip = 1.1L * length;
+  const Extended tip = 1.1 * length;
   g.outlines.push_back({WorldPoint{-a, g.top}, WorldPoint{a, g.top},
                         WorldPoint{a, tip}, WorldPoint{-a, tip}});
 
@@ -271,7 +271,7 @@ SideGeometry BuildGeometry(const TProgramData& data, const InputTables& tables) 
       r.ymax = std::max(r.ymax, p.y);
     }
   }
-  g.data = {r.xmin * 1.05L, r.xmax * 1.05L, r.ymin * 1.05L, r.ymax * 1.05L};
+  g.data = {r.xmin * 1.05, r.xmax * 1.05, r.ymin * 1.05, r.ymax * 1.05};
   return g;
 }
 
@@ -354,7 +354,7 @@ double ViewMap::Span() const { return device_.page ? 0.8 * device_.width : devic
 std::string DepthCaption(Extended depth) {
   std::string number;
   // More than six digits before the point read better in exponent form.
-  if (!Finite(depth) || std::abs(depth) >= 999999.95L) {
+  if (!Finite(depth) || std::abs(depth) >= 999999.95) {
     number = FormatGeneral(depth, 6);
   } else {
     char buffer[32];

@@ -34,7 +34,7 @@ class DeformedShapeDialog : public ::testing::Test {
 };
 
 TEST_F(DeformedShapeDialog, ShowDeformedShapeEnablesTheOtherControls) {
-  options.factor = 2.5L;
+  options.factor = 2.5;
   dialog_ = Open();
   EXPECT_EQ(dialog_->windowTitle(), "Deformed Shape");
   EXPECT_EQ(dialog_->EditDefFactor()->text(), "2.5");
@@ -125,14 +125,14 @@ TEST_F(DeformedShapeDialog, TypedFactorAndTextThatIsNoNumber) {
 
   edit->setText("25.5");
   emit edit->editingFinished();
-  EXPECT_EQ(options.factor, 25.5L);
+  EXPECT_EQ(options.factor, 25.5);
   EXPECT_EQ(redraws, 1);
 
   edit->setText("12,5");
   emit edit->editingFinished();
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_EQ(messages.messages[0], "'12,5' is not a valid floating point value");
-  EXPECT_EQ(options.factor, 25.5L);
+  EXPECT_EQ(options.factor, 25.5);
   EXPECT_EQ(edit->text(), "25.5");
   EXPECT_EQ(redraws, 1);
 
@@ -140,7 +140,7 @@ TEST_F(DeformedShapeDialog, TypedFactorAndTextThatIsNoNumber) {
   edit->clear();
   emit edit->editingFinished();
   EXPECT_EQ(messages.messages.size(), 1u);
-  EXPECT_EQ(options.factor, 25.5L);
+  EXPECT_EQ(options.factor, 25.5);
 
   // Stepping goes on from the typed factor.
   dialog_->UpDownDefFactor()->stepUp();

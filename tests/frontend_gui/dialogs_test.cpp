@@ -157,7 +157,7 @@ TEST_F(InputDialogs, WallLengthFollowsIncrementsAndTheirLength) {
   EXPECT_EQ(Data().IncrementCount, 100);
 
   Data().SetUnits(kSIUnits);
-  Data().IncrementLength = 0.25L;
+  Data().IncrementLength = 0.25;
   prop.FormActivate();
   EXPECT_EQ(length->text(), "25");
   EXPECT_EQ(length->EditLabel()->text(), "Wall Length, NINC x HINC (m)");

@@ -59,7 +59,7 @@ class ExportDialog : public ::testing::Test {
     ASSERT_TRUE(dir.isValid());
     for (int i = 0; i < 3; ++i) {
       TLine& line = graphs[static_cast<size_t>(i)].Line(CurveGroup::Lines, 0);
-      line.Points = {{0, 0}, {1.5L, 2}};
+      line.Points = {{0, 0}, {1.5, 2}};
     }
     dialog.ChooseFileName = [this] {
       ++choices;

@@ -41,7 +41,7 @@ void FillDepthGraph(TGraphPlot& plot, int curves) {
     TLine& line = plot.Line(CurveGroup::Lines, k);
     line.Points.clear();
     for (int j = 0; j <= 10; ++j)
-      line.Points.push_back({(k + 1) * 0.1L * j, static_cast<long double>(2 * j)});
+      line.Points.push_back({(k + 1) * 0.1 * j, static_cast<Extended>(2 * j)});
   }
 }
 
@@ -236,7 +236,7 @@ TEST_F(PlotForm, RubberBandZoomsAndRightClickZoomsOut) {
   Send(canvas, QEvent::MouseMove, Qt::LeftButton, Corner(rect, 0.5, 0.75));
   Send(canvas, QEvent::MouseButtonRelease, Qt::LeftButton, Corner(rect, 0.5, 0.75));
   const PanelRange zoomed = form->Range(0);
-  const long double full_w = full.X.Max - full.X.Min, full_h = full.Y.Max - full.Y.Min;
+  const Extended full_w = full.X.Max - full.X.Min, full_h = full.Y.Max - full.Y.Min;
   EXPECT_NEAR(static_cast<double>((zoomed.X.Max - zoomed.X.Min) / full_w), 0.25, 0.01);
   EXPECT_NEAR(static_cast<double>((zoomed.Y.Max - zoomed.Y.Min) / full_h), 0.5, 0.01);
   // Depth grows downward: the upper part of the band is the shallower end.

@@ -403,7 +403,7 @@ TEST_F(TableChartForm, EqualEIDrawsInsideAFixedAxis) {
   // One different value and the axis scales itself again.
   section.SetCellText(1, 2, "3e9");
   EXPECT_FALSE(form.Chart1()->Curve().fixed_left.has_value());
-  EXPECT_EQ(form.Chart1()->Curve().points[1].second, 2e9L);
+  EXPECT_EQ(form.Chart1()->Curve().points[1].second, 2e9);
 }
 
 }  // namespace

@@ -249,7 +249,7 @@ TEST_F(TableForm, IntegerAndRangeRulesApplyToTypedCells) {
 
 TEST_F(TableForm, MovingTheCursorMarksChangedButKeepsStoredPrecision) {
   tables.PileSect.SetRowCount(2);
-  const Extended precise = 1.23456789012345L;
+  const Extended precise = 1.23456789012345;
   tables.PileSect.SetCellFloat(3, 0, precise);
   TTableForm& form = Open(tables.PileSect);
   ASSERT_TRUE(form.MoveTo(3, 0));

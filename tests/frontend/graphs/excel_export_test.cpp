@@ -214,10 +214,10 @@ TGraphPlot DepthGraph() {
   g.SetLineCount(CurveGroup::Lines, 3);
   for (int i = 0; i < 3; ++i) {
     TLine& line = g.Line(CurveGroup::Lines, i);
-    for (int j = 0; j < 20; ++j) line.Points.push_back({0.5L * (i + 1) - j / 40.0L, 0.5L * j});
+    for (int j = 0; j < 20; ++j) line.Points.push_back({0.5 * (i + 1) - j / 40.0, 0.5 * j});
   }
   g.Line(CurveGroup::Lines, 2).Name = "Long-Term";
-  g.Line(CurveGroup::Lines, 0).Points[1].X = 1.0L / 3.0L;
+  g.Line(CurveGroup::Lines, 0).Points[1].X = 1.0 / 3.0;
   return g;
 }
 
@@ -232,8 +232,8 @@ TGraphPlot PyGraph() {
   g.SetLineCount(CurveGroup::Lines, 14);
   for (int i = 0; i < 14; ++i) {
     TLine& line = g.Line(CurveGroup::Lines, i);
-    line.Value = 2.5L * (i + 1);
-    line.Points = {{0, 0}, {0.01L, 10.0L * i}, {0.1L, 20.0L * i}};
+    line.Value = 2.5 * (i + 1);
+    line.Points = {{0, 0}, {0.01, 10.0 * i}, {0.1, 20.0 * i}};
   }
   return g;
 }
@@ -410,8 +410,8 @@ TEST_F(ExcelExportFile, Charts) {
 // and a name that looks like a reference still give a readable workbook.
 TEST_F(ExcelExportFile, OddGraphs) {
   TGraphPlot odd = DepthGraph();
-  odd.Line(CurveGroup::Lines, 0).Points[3] = {std::numeric_limits<long double>::quiet_NaN(),
-                                              std::numeric_limits<long double>::infinity()};
+  odd.Line(CurveGroup::Lines, 0).Points[3] = {std::numeric_limits<Extended>::quiet_NaN(),
+                                              std::numeric_limits<Extended>::infinity()};
   odd.Line(CurveGroup::Lines, 1).Points.clear();
   odd.Line(CurveGroup::Lines, 2).Name = "=SUM(A1)";
   TGraphPlot empty("Earth Pressure Combined", "Curve #");

@@ -15,7 +15,7 @@ constexpr CurveGroup kMain = CurveGroup::Lines;
 TGraphPlot ThreeCurves() {
   TGraphPlot g("p-y Curves", "Depth ");
   g.SetLineCount(kMain, 3);
-  g.Line(kMain, 0).Value = 12.5L;
+  g.Line(kMain, 0).Value = 12.5;
   g.Line(kMain, 1).Name = "top of rock";
   g.Line(kMain, 2).Value = 30;
   g.Line(kMain, 2).Active = false;

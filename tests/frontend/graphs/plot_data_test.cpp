@@ -95,9 +95,9 @@ TEST(PlotData, EnglishRowsAndShortCurves) {
   const auto& p = g.pltDef.Line(kMain, 0).Points;
   EXPECT_EQ(p.size(), 2u);
   EXPECT_EQ(p[1].Y, 10);
-  EXPECT_EQ(p[1].X, 0.5L);
+  EXPECT_EQ(p[1].X, 0.5);
   EXPECT_EQ(g.pltMom.Line(kMain, 0).Points[1].X, 24);
-  EXPECT_EQ(g.pltShear.Line(kMain, 0).Points[1].X, 1.5L);
+  EXPECT_EQ(g.pltShear.Line(kMain, 0).Points[1].X, 1.5);
   EXPECT_EQ(g.pltSoil.Line(kMain, 0).Points[1].X, 30);
   const auto& q = g.pltDef.Line(kMain, 1).Points;
   ASSERT_EQ(q.size(), 2u) << "the shorter stage is filled to the longest";

@@ -8,19 +8,19 @@
 namespace kestra {
 namespace {
 
-constexpr long double kNaN = std::numeric_limits<long double>::quiet_NaN();
-constexpr long double kInf = std::numeric_limits<long double>::infinity();
+constexpr Extended kNaN = std::numeric_limits<Extended>::quiet_NaN();
+constexpr Extended kInf = std::numeric_limits<Extended>::infinity();
 
-double D(long double v) { return static_cast<double>(v); }
+double D(Extended v) { return static_cast<double>(v); }
 
 TEST(PlotGeometry, AxisRangeRounding) {
   struct Row {
     const char* name;
-    long double min, max, want_min, want_max;
+    Extended min, max, want_min, want_max;
   };
   // clang-format off
   const Row rows[] = {
-      {"all zero widens",      0,       0,      -0.01L,  0.01L},
+      {"all zero widens",      0,       0,      -0.01,  0.01},
       {"250: mantissa < 3",    0,     250,       0,      250},
       {"237 rounds up by 10",  0,     237,       0,      240},
       {"500: unit 100",        0,     500,       0,      500},
@@ -28,14 +28,14 @@ TEST(PlotGeometry, AxisRangeRounding) {
       {"300: mantissa 3",      0,     300,       0,      300},
       {"299: unit 10",         0,     299,       0,      300},
       {"exact power of ten",   0,    1000,       0,     1000},
-      {"negative side",    -12.3L,      0,     -13,        0},
-      {"both sides small", -0.0234L, 0.0071L, -0.03L,   0.01L},
+      {"negative side",    -12.3,      0,     -13,        0},
+      {"both sides small", -0.0234, 0.0071, -0.03,   0.01},
       {"away from zero",      -5,      95,     -10,      100},
-      {"tiny values",          0, 0.00045L,      0,  0.0005L},
-      {"equal non-zero",       5,       5,   4.99L,    5.01L},
+      {"tiny values",          0, 0.00045,      0,  0.0005},
+      {"equal non-zero",       5,       5,   4.99,    5.01},
       {"reversed ends",       10,      -3,      -3,       10},
-      {"NaN end",           kNaN,       1,  -0.01L,    0.01L},
-      {"infinite end",         0,    kInf,  -0.01L,    0.01L},
+      {"NaN end",           kNaN,       1,  -0.01,    0.01},
+      {"infinite end",         0,    kInf,  -0.01,    0.01},
   };
   // clang-format on
   for (const Row& r : rows) {
@@ -55,7 +55,7 @@ TEST(PlotGeometry, GroupRangeHoldsZeroAndEveryCurve) {
   hidden.Visible = false;
   hidden.Active = false;
   plot.SetLineCount(CurveGroup::Lines2, 1);
-  plot.Line(CurveGroup::Lines2, 0).Points = {{-0.2L, -8}};
+  plot.Line(CurveGroup::Lines2, 0).Points = {{-0.2, -8}};
 
   const PanelRange main = GroupRange(plot, CurveGroup::Lines);
   EXPECT_EQ(main.X.Min, -10);
@@ -64,14 +64,14 @@ TEST(PlotGeometry, GroupRangeHoldsZeroAndEveryCurve) {
   EXPECT_EQ(main.Y.Max, 50);
 
   const PanelRange second = GroupRange(plot, CurveGroup::Lines2);
-  EXPECT_EQ(second.X.Min, -0.2L);
+  EXPECT_EQ(second.X.Min, -0.2);
   EXPECT_EQ(second.X.Max, 0);
   EXPECT_EQ(second.Y.Min, -8);
   EXPECT_EQ(second.Y.Max, 0);
 
   const PanelRange none = GroupRange(plot, CurveGroup::Lines3);
-  EXPECT_EQ(none.X.Min, -0.01L);
-  EXPECT_EQ(none.Y.Max, 0.01L);
+  EXPECT_EQ(none.X.Min, -0.01);
+  EXPECT_EQ(none.Y.Max, 0.01);
 }
 
 TEST(PlotGeometry, TickIntervals) {
@@ -100,9 +100,9 @@ TEST(PlotGeometry, TickIntervals) {
 TEST(PlotGeometry, TickSteps) {
   struct Row {
     const char* name;
-    long double min, max;
+    Extended min, max;
     int n;
-    long double step;
+    Extended step;
     long long first, last;
   };
   // clang-format off
@@ -111,13 +111,13 @@ TEST(PlotGeometry, TickSteps) {
       {"raw 25 -> 20",        0,     100,   4,    20,    0,  25},
       {"raw 14.3 -> 10",      0,     100,   7,    10,    0,  50},
       {"raw 4.3 -> 2",      -13,       0,   3,     2,  -32,   0},
-      {"raw 0.01",            0,   0.02L,   2, 0.01L,    0,  10},
-      {"symmetric",      -0.01L,   0.01L,   2, 0.01L,   -5,   5},
+      {"raw 0.01",            0,   0.02,   2, 0.01,    0,  10},
+      {"symmetric",      -0.01,   0.01,   2, 0.01,   -5,   5},
       {"raw 900 -> 1000",     0,     900,   1,  1000,    0,   4},
       {"raw 1000 exact",      0,    1000,   1,  1000,    0,   5},
       {"raw 3 -> 2",          0,       3,   1,     2,    0,   7},
       {"raw 8 -> 5",          0,       8,   1,     5,    0,   8},
-      {"zoomed off zero",  2.5L,    7.3L,   2,     2,    7,  18},
+      {"zoomed off zero",  2.5,    7.3,   2,     2,    7,  18},
       {"reversed ends",     250,       0,   5,    50,    0,  25},
   };
   // clang-format on
@@ -134,7 +134,7 @@ TEST(PlotGeometry, TickSteps) {
 TEST(PlotGeometry, NoTicksWithoutRoomOrRange) {
   struct Row {
     const char* name;
-    long double min, max;
+    Extended min, max;
     int n;
   };
   // clang-format off
@@ -144,7 +144,7 @@ TEST(PlotGeometry, NoTicksWithoutRoomOrRange) {
       {"empty range",    1,    1,    5},
       {"NaN end",     kNaN,    1,    5},
       {"infinite end",   0, kInf,    5},
-      {"far off zero", 1e30L, 1e30L + 1e14L, 5},
+      {"far off zero", 1e30, 1e30 + 1e14, 5},
   };
   // clang-format on
   for (const Row& r : rows)
@@ -170,7 +170,7 @@ TEST(PlotGeometry, MappingBothDirections) {
   const PanelMap up(rect, range, false);
   const PanelMap down(rect, range, true);
   struct Row {
-    long double x, y;
+    Extended x, y;
     int sx, sy_up, sy_down;
   };
   // clang-format off
@@ -179,7 +179,7 @@ TEST(PlotGeometry, MappingBothDirections) {
       {   40,    20, 600,  50, 450},
       {    0,     5, 200, 350, 150},
       {   15,    10, 350, 250, 250},
-      {0.07L, 0.07L, 201, 449,  51},  // rounded to the nearest pixel
+      {0.07, 0.07, 201, 449,  51},  // rounded to the nearest pixel
       {  -20,    -2,   0, 490,  10},  // outside the range, unclipped
   };
   // clang-format on
@@ -218,10 +218,10 @@ TEST(PlotGeometry, MappingDegenerateCases) {
   EXPECT_EQ(map.ScreenX(kNaN), 100);
   EXPECT_EQ(map.ScreenY(kNaN), 50);
   // Far-off values stay defined and far outside the panel.
-  EXPECT_GT(map.ScreenX(1e300L), 1000000);
+  EXPECT_GT(map.ScreenX(1e300), 1000000);
   EXPECT_GT(map.ScreenX(kInf), 1000000);
   EXPECT_LT(map.ScreenX(-kInf), -1000000);
-  EXPECT_LT(map.ScreenY(-1e300L), -1000000);
+  EXPECT_LT(map.ScreenY(-1e300), -1000000);
 
   const PanelMap empty({100, 50, 100, 50}, {{-4, 4}, {2, 9}}, false);
   EXPECT_EQ(empty.ValueX(100), -4);

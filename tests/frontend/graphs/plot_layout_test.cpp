@@ -9,7 +9,7 @@
 namespace kestra {
 namespace {
 
-double D(long double v) { return static_cast<double>(v); }
+double D(Extended v) { return static_cast<double>(v); }
 
 std::string Str(const PixelRect& r) {
   return "{" + std::to_string(r.Left) + ", " + std::to_string(r.Top) + ", " +
@@ -230,16 +230,16 @@ TEST(PlotLayout, PrintedLegendBox) {
 TEST(PlotLayout, RubberBandNarrowestAndShiftedInside) {
   struct Row {
     const char* name;
-    long double lo, hi, want_lo, want_hi;
+    Extended lo, hi, want_lo, want_hi;
   };
   // Full range 0..100: nothing narrower than 5.
   // clang-format off
   const Row rows[] = {
       {"wide band kept",     10,   40,    10,    40},
       {"exactly 1/20 kept",  10,   15,    10,    15},
-      {"widened about 41",   40,   42,  38.5L, 43.5L},
+      {"widened about 41",   40,   42,  38.5, 43.5},
       {"shifted from 0",      1,    2,     0,     5},
-      {"shifted from 100",   99, 99.5L,   95,   100},
+      {"shifted from 100",   99, 99.5,   95,   100},
       {"reversed band",      40,   10,    10,    40},
   };
   // clang-format on
@@ -260,7 +260,7 @@ TEST(PlotLayout, RubberBandFromPixels) {
     const PanelMap* map;
     PixelPoint anchor, corner;
     bool zooms;
-    long double x0, x1, y0, y1;
+    Extended x0, x1, y0, y1;
   };
   // clang-format off
   const Row rows[] = {
@@ -268,7 +268,7 @@ TEST(PlotLayout, RubberBandFromPixels) {
       {"dragged backward", &depth_down, {60, 80}, {10, 20},  true, 10, 60, 20, 80},
       {"y grows upward",   &y_up,       {10, 20}, {60, 80},  true, 10, 60, 20, 80},
       {"clipped to plot",  &depth_down, {50, 50}, {150, -50}, true, 50, 100, 0, 50},
-      {"narrow widened",   &depth_down, {10, 10}, {11, 12},  true, 8, 13, 8.5L, 13.5L},
+      {"narrow widened",   &depth_down, {10, 10}, {11, 12},  true, 8, 13, 8.5, 13.5},
       {"no width",         &depth_down, {10, 10}, {10, 50},  false, 0, 0, 0, 0},
       {"no height",        &depth_down, {10, 10}, {50, 10},  false, 0, 0, 0, 0},
       {"flat once clipped",&depth_down, {100, 10}, {150, 50}, false, 0, 0, 0, 0},
@@ -295,7 +295,7 @@ TEST(PlotLayout, RubberBandFromPixels) {
 TEST(PlotLayout, ZoomOutAboutTheClickedPoint) {
   struct Row {
     const char* name;
-    long double lo, hi, value, want_lo, want_hi;
+    Extended lo, hi, value, want_lo, want_hi;
   };
   // Full range -50..150.
   // clang-format off
@@ -341,7 +341,7 @@ TEST(PlotLayout, LabelStrideKeepsLabelsApart) {
   // Major ticks every 20 pixels from -40 to 160: K = -10, -5, 0, ... 40.
   std::vector<TickMark> marks;
   for (long long k = -10; k <= 40; k += 5) {
-    marks.push_back({static_cast<int>(20 + 4 * k), k, 0.0L, true});
+    marks.push_back({static_cast<int>(20 + 4 * k), k, 0.0, true});
   }
   struct Row {
     int width, gap, stride;
@@ -364,7 +364,7 @@ TEST(PlotLayout, LabelStrideKeepsLabelsApart) {
   }
   EXPECT_TRUE(LabelledAtStride(marks[0], 2));   // K = -10
   EXPECT_FALSE(LabelledAtStride(marks[1], 2));  // K = -5
-  EXPECT_FALSE(LabelledAtStride({0, 3, 0.0L, false}, 1));  // minor ticks never
+  EXPECT_FALSE(LabelledAtStride({0, 3, 0.0, false}, 1));  // minor ticks never
 }
 
 class LayerStrip : public ::testing::Test {
@@ -379,10 +379,10 @@ class LayerStrip : public ::testing::Test {
     Set(3, "PILE", 0, 8);
     plot.WallLineCount = 2;
   }
-  void Set(int i, const char* name, int code, long double depth) {
+  void Set(int i, const char* name, int code, Extended depth) {
     TLine& line = plot.Line(CurveGroup::LayerLines, i);
     line.Name = name;
-    line.Points = {{static_cast<long double>(code), depth}};
+    line.Points = {{static_cast<Extended>(code), depth}};
   }
   std::vector<StripRegion> Regions() const {
     return LayerStripRegions(plot, strip, PanelMap(strip, {{0, 1}, {0, 20}}, true));
@@ -406,7 +406,7 @@ TEST_F(LayerStrip, LayersAcrossTheStripWithNames) {
 TEST_F(LayerStrip, WallSplitsTheStrip) {
   struct Row {
     const char* name;
-    long double excavation;
+    Extended excavation;
     std::vector<PixelRect> fills;
   };
   // Backfill 500..540, wall 540..560, excavation side 560..600.
@@ -447,24 +447,24 @@ TEST_F(LayerStrip, MissingEntriesDrawWhatThereIs) {
 
 TEST(PlotLayout, LabelAndReadoutTexts) {
   struct Row {
-    long double value;
+    Extended value;
     const char* tick;
   };
   // clang-format off
   const Row rows[] = {
       {0,            "0"},
       {250,          "250"},
-      {0.1L + 0.2L,  "0.3"},
-      {-2.5L,        "-2.5"},
+      {0.1 + 0.2,  "0.3"},
+      {-2.5,        "-2.5"},
       {1000,         "1000"},
       {12346,        "1.235E4"},
-      {0.00012346L,  "0.0001235"},
-      {1e-6L,        "1E-6"},
-      {-0.0004L,     "-0.0004"},
+      {0.00012346,  "0.0001235"},
+      {1e-6,        "1E-6"},
+      {-0.0004,     "-0.0004"},
   };
   // clang-format on
   for (const Row& r : rows) EXPECT_EQ(TickLabel(r.value), r.tick) << D(r.value);
-  EXPECT_EQ(CaptionReadout("Deflection vs Depth", 0.123456L, 12.5L),
+  EXPECT_EQ(CaptionReadout("Deflection vs Depth", 0.123456, 12.5),
             "Deflection vs Depth X: 0.12346 Y: 12.5");
   EXPECT_EQ(CaptionReadout("p-y Curves", -1234567, 0), "p-y Curves X: -1.2346E6 Y: 0");
 }

@@ -47,7 +47,7 @@ TEST(EngineRun, AnalysesWrittenProjects) {
                                d.ChoosePressureDistribution(3);
                                d.Toggle(ApplySwitch::kTiebacks);
                                TGridTable& t = d.Tables().TiebackTable1;
-                               const Extended tie[] = {3, 2, 29e6L, 15, 15, 8, 0};
+                               const Extended tie[] = {3, 2, 29e6, 15, 15, 8, 0};
                                for (int c = 0; c < 7; ++c) t.SetCellFloat(c, 0, tie[c]);
                              },                                                       1},
       {"SI",                 [](TProgramData& d) { d.SetUnits(2); },                  1},

@@ -54,7 +54,7 @@ TEST_F(ReaderTest, OldWaterWeightInPlaceOfTheFactorBecomesOne) {
   InputTables built_tables;
   TProgramData built(built_tables);
   test::BuildCantilever(built);
-  built.ActivePressureFactor = 0.036L;
+  built.ActivePressureFactor = 0.036;
   const std::string first = InputFileText(built);
   TReadResult read = Read(first);
   EXPECT_EQ(read.data->ActivePressureFactor, 1);

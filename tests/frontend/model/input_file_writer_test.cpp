@@ -28,18 +28,18 @@ TEST(FormatReal, GeneralFormatWithEightDigits) {
   // clang-format off
   const Row rows[] = {
       {0,                 "0"},
-      {1.2e-5L,           "0.000012"},
-      {0.00001L,          "0.00001"},
-      {9.9e-6L,           "9.9E-6"},
+      {1.2e-5,           "0.000012"},
+      {0.00001,          "0.00001"},
+      {9.9e-6,           "9.9E-6"},
       {12345678,          "12345678"},
       {123456789,         "1.2345679E8"},
-      {99999999.7L,       "1E8"},
-      {5.3e9L,            "5.3E9"},
-      {120.0L / 1728,     "0.069444444"},
-      {-2.5L,             "-2.5"},
-      {0.1L + 0.2L,       "0.3"},
-      {1500.0L / 1e6L,    "0.0015"},
-      {-1.5e-7L,          "-1.5E-7"},
+      {99999999.7,       "1E8"},
+      {5.3e9,            "5.3E9"},
+      {120.0 / 1728,     "0.069444444"},
+      {-2.5,             "-2.5"},
+      {0.1 + 0.2,       "0.3"},
+      {1500.0 / 1e6,    "0.0015"},
+      {-1.5e-7,          "-1.5E-7"},
   };
   // clang-format on
   for (const Row& r : rows) {
@@ -214,8 +214,8 @@ TEST_F(WriterTest, ConvertsTableUnitsToTheFileUnits) {
     EXPECT_NE(english.find(line), std::string::npos) << line;
   }
   // Clay: unit weight 10.125 lbs/ft^3, cohesion 11.125 lbs/ft^2.
-  EXPECT_NE(english.find("\r\n" + FormatReal(10.125L / 1728) + " " +
-                         FormatReal(11.125L / 144) + " 0.0  12.125 13.125 14.125 \r\n"),
+  EXPECT_NE(english.find("\r\n" + FormatReal(10.125 / 1728) + " " +
+                         FormatReal(11.125 / 144) + " 0.0  12.125 13.125 14.125 \r\n"),
             std::string::npos);
   // Long-term layers write the placeholder in place of the coefficient.
   EXPECT_NE(english.find(" 0.0  12.125 13.125 0.0  \r\n"), std::string::npos);

@@ -18,19 +18,19 @@ TEST(FormatGeneral, FixedUnlessTooLargeOrTooSmall) {
   const FormatCase cases[] = {
       {0,               8,  "0"},
       {12,              8,  "12"},
-      {-2.5L,           8,  "-2.5"},
-      {645.16000001L,   8,  "645.16"},
-      {3.0480000001L,   8,  "3.048"},
-      {0.0001L,         8,  "0.0001"},
-      {0.00001L,        8,  "0.00001"},   // still fixed at 1E-5
-      {0.000001L,       8,  "1E-6"},
-      {-1.25e-7L,       8,  "-1.25E-7"},
+      {-2.5,           8,  "-2.5"},
+      {645.16000001,   8,  "645.16"},
+      {3.0480000001,   8,  "3.048"},
+      {0.0001,         8,  "0.0001"},
+      {0.00001,        8,  "0.00001"},   // still fixed at 1E-5
+      {0.000001,       8,  "1E-6"},
+      {-1.25e-7,       8,  "-1.25E-7"},
       {12345678,        8,  "12345678"},
       {123456789,       8,  "1.2345679E8"},
-      {1e20L,           18, "1E20"},
-      {99999999.5L,     8,  "1E8"},       // rounding carries into the exponent
-      {2.0L / 3,        8,  "0.66666667"},
-      {0.1L,            18, "0.1"},
+      {1e20,           18, "1E20"},
+      {99999999.5,     8,  "1E8"},       // rounding carries into the exponent
+      {2.0 / 3,        8,  "0.66666667"},
+      {0.1,            15, "0.1"},
   };
   // clang-format on
   for (const FormatCase& c : cases) {
@@ -41,8 +41,9 @@ TEST(FormatGeneral, FixedUnlessTooLargeOrTooSmall) {
 
 TEST(FormatEntry, ReadsBackToTheSameValue) {
   const Extended max = std::numeric_limits<Extended>::max();
-  for (Extended v : {0.1L, 1.0L / 3, 2.0L / 3, -max, max, 1e-4000L,
-                     123456789.123456789L, 12.0L}) {
+  const Extended tiny = std::numeric_limits<Extended>::denorm_min();
+  for (Extended v : {0.1, 1.0 / 3, 2.0 / 3, -max, max, tiny,
+                     123456789.123456789, 12.0}) {
     const std::string text = FormatEntry(v);
     SCOPED_TRACE(text);
     DecimalResult back = ParseDecimal(text);
@@ -50,7 +51,7 @@ TEST(FormatEntry, ReadsBackToTheSameValue) {
     EXPECT_EQ(back.value, v);
   }
   EXPECT_EQ(FormatEntry(12), "12");
-  EXPECT_EQ(FormatEntry(0.1L), "0.1");
+  EXPECT_EQ(FormatEntry(0.1), "0.1");
 }
 
 // Numbers read from a file are doubles: they show as typed there, without
@@ -68,17 +69,18 @@ TEST(FormatShortest, ShowsFileValuesAsTypedAndReadsBack) {
       {static_cast<double>(1e-6),    "1E-6"},
       {static_cast<double>(3e20),    "3E20"},
       {0,                            "0"},
-      {0.1L,                         "0.1"},
-      {1500.0000000000000312L,       "1500"},  // noise of extended arithmetic
+      {0.1,                         "0.1"},
+      {1500.0000000000000312,       "1500"},  // noise of extended arithmetic
   };
   // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.want);
     EXPECT_EQ(FormatShortest(c.value), c.want);
   }
-  // Values outside the double range read back to themselves exactly.
+  // The extremes of the range read back to themselves exactly.
   const Extended max = std::numeric_limits<Extended>::max();
-  for (Extended v : {-max, 1e-4000L, 3e400L}) {
+  const Extended tiny = std::numeric_limits<Extended>::denorm_min();
+  for (Extended v : {-max, tiny, -tiny}) {
     const std::string text = FormatShortest(v);
     SCOPED_TRACE(text);
     DecimalResult back = ParseDecimal(text);
@@ -94,9 +96,9 @@ TEST(FormatShortest, ShowsFileValuesAsTypedAndReadsBack) {
 }
 
 TEST(FormatExact, CarriesNoPlusSign) {
-  EXPECT_EQ(FormatExact(1e20L), "1e20");
-  EXPECT_EQ(FormatExact(-2.5e-7L), "-2.5e-7");
-  EXPECT_EQ(FormatExact(0.001L), "0.001");
+  EXPECT_EQ(FormatExact(1e20), "1e20");
+  EXPECT_EQ(FormatExact(-2.5e-7), "-2.5e-7");
+  EXPECT_EQ(FormatExact(0.001), "0.001");
 }
 
 TEST(ParseDecimal, AcceptsOnlyWholeNumbers) {
@@ -109,9 +111,9 @@ TEST(ParseDecimal, AcceptsOnlyWholeNumbers) {
   const Case cases[] = {
       {"12",      DecimalStatus::kOk,       12},
       {"-1.5e3",  DecimalStatus::kOk,       -1500},
-      {"+.5",     DecimalStatus::kOk,       0.5L},
+      {"+.5",     DecimalStatus::kOk,       0.5},
       {"5.",      DecimalStatus::kOk,       5},
-      {"2E-2",    DecimalStatus::kOk,       0.02L},
+      {"2E-2",    DecimalStatus::kOk,       0.02},
       {"1e-9999", DecimalStatus::kOk,       0},
       {"1e9999",  DecimalStatus::kOverflow, 0},
       {"",        DecimalStatus::kInvalid,  0},

@@ -16,7 +16,7 @@ TEST(ProgramData, NewProjectDefaults) {
   EXPECT_EQ(d.GeneratePYCurves, 1);
   EXPECT_EQ(d.StageCount, 1);
   EXPECT_EQ(d.MaxDeflection, 100);
-  EXPECT_EQ(d.ClosureTolerance, 0.00001L);
+  EXPECT_EQ(d.ClosureTolerance, 0.00001);
   EXPECT_EQ(d.ActivePressureFactor, 1);
   EXPECT_EQ(d.IncrementCount, 0);
   EXPECT_EQ(d.FileName, "NewWall.ks5d");
@@ -58,7 +58,7 @@ TEST(ProgramData, MenuOperations) {
   tables.NewSoil.SetCellFloat(1, 0, 10);
   d.SetUnits(2);
   EXPECT_EQ(d.Units, 2);
-  EXPECT_EQ(d.FreeHeight, 120 * 0.0254L);
+  EXPECT_EQ(d.FreeHeight, 120 * 0.0254);
   EXPECT_EQ(tables.NewSoil.CellText(1, 0), "3.048000000012192");  // 10 / 3.280839895
   EXPECT_EQ(tables.TblClay1.TableUnits(), 2);
 }

@@ -19,7 +19,7 @@ TEST(ProjectFactors, FiveSignificantFigures) {
   EXPECT_NEAR(static_cast<double>(free_height), 120.0000648, 1e-9);
 
   EXPECT_EQ(to_si.For(ScalarKind::kForcePerArea),
-            0.004448222468060651L / (0.0254L * 0.0254L));
+            0.004448222468060651 / (0.0254 * 0.0254));
   EXPECT_FALSE(ProjectFactors(1, 3).converts);
   EXPECT_FALSE(ProjectFactors(3, 2).converts);
   EXPECT_FALSE(ProjectFactors(2, 2).converts);
@@ -63,8 +63,8 @@ TEST_F(SetUnitsTest, ConvertsScalarsTablesAndSurchargeRowsByType) {
   EXPECT_EQ(SetUnits(1, 2, Hooks()), 2);
   EXPECT_EQ(stored_units, 2);
   EXPECT_EQ(redisplays, 1);
-  const Extended force = 0.004448222468060651L;
-  const Extended length = 0.0254L;
+  const Extended force = 0.004448222468060651;
+  const Extended length = 0.0254;
   EXPECT_EQ(*s.CellFloat(1, 0), 100 * force);
   EXPECT_EQ(*s.CellFloat(1, 1), 100 * (force / length));
   EXPECT_EQ(*s.CellFloat(1, 2), 100 * (force / (length * length)));
@@ -76,7 +76,7 @@ TEST_F(SetUnitsTest, ConvertsScalarsTablesAndSurchargeRowsByType) {
 }
 
 TEST_F(SetUnitsTest, SystemThreeChangesLabelsOnly) {
-  tables.PileSect.SetCellFloat(3, 0, 5e6L);
+  tables.PileSect.SetCellFloat(3, 0, 5e6);
   SetUnits(1, 2, Hooks());
   const Extended si = *tables.PileSect.CellFloat(3, 0);
   uniform_surcharge = 7;

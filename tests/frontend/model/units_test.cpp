@@ -7,10 +7,10 @@
 namespace kestra {
 namespace {
 
-constexpr Extended kForce = 224.8089237L;
-constexpr Extended kLength = 39.37007874L;
-constexpr Extended kSmallLength = 0.03937007874L;
-constexpr Extended kDepth = 3.280839895L;
+constexpr Extended kForce = 224.8089237;
+constexpr Extended kLength = 39.37007874;
+constexpr Extended kSmallLength = 0.03937007874;
+constexpr Extended kDepth = 3.280839895;
 
 struct FactorCase {
   const char* dimension;
@@ -22,11 +22,11 @@ TEST(DimensionFactor, ReadsForceAndLengthParts) {
   const FactorCase cases[] = {
       {"F",          kForce},
       {"F0",         kForce},
-      {"F1",         0.2248089237L},
-      {"F2",         0.1124044745L},
-      {"F4",         5.7101483L},
+      {"F1",         0.2248089237},
+      {"F2",         0.1124044745},
+      {"F4",         5.7101483},
       {"F5",         1},
-      {"F6",         68.364249L},
+      {"F6",         68.364249},
       {"L",          kLength},
       {"L1^2",       kSmallLength * kSmallLength},
       {"L2",         kDepth},
@@ -40,7 +40,7 @@ TEST(DimensionFactor, ReadsForceAndLengthParts) {
       {"F/L2",       kForce / kDepth},
       {"F/L^3",      kForce / (kLength * kLength * kLength)},
       {"F-L/RAD.",   kForce * kLength},
-      {"F1-L2/L1^2", 0.2248089237L * kDepth / (kSmallLength * kSmallLength)},
+      {"F1-L2/L1^2", 0.2248089237 * kDepth / (kSmallLength * kSmallLength)},
       {"SEE NOTES",  1},
       {"DEG.",       1},
       {"RAD.",       1},

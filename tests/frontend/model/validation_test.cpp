@@ -129,7 +129,7 @@ TEST(Validation, ImpossibleInputIsFoundWhereItLies) {
       for (int r = 0; r < t.RowCount(); ++r) {
         t.SetCellInteger(kFromNode, r, ranges[r].first);
         t.SetCellInteger(kToNode, r, ranges[r].second);
-        t.SetCellFloat(kEI, r, 5.3e9L);
+        t.SetCellFloat(kEI, r, 5.3e9);
       }
     };
   };
@@ -138,7 +138,7 @@ TEST(Validation, ImpossibleInputIsFoundWhereItLies) {
       d.ChoosePressureDistribution(3);
       d.ApplyTiebacks = true;
       TGridTable& t = d.Tables().TiebackTable1;
-      const Extended row[] = {tieback_ft, 1.5L, 2.9e7L, 15, 15, 8, 1e4L};
+      const Extended row[] = {tieback_ft, 1.5, 2.9e7, 15, 15, 8, 1e4};
       for (int c = 0; c < 7; ++c) t.SetCellFloat(c, 0, row[c]);
     };
   };
@@ -155,7 +155,7 @@ TEST(Validation, ImpossibleInputIsFoundWhereItLies) {
       {"negative free height",       [](TProgramData& d) { d.FreeHeight = -12; }, E, "Wall Properties", "DlgProp", -1, -1, "Free Height of Wall: -1 ft\nshould not be negative"},
       {"no free height",             [](TProgramData& d) { d.FreeHeight = 0; }, E, "", "", 0, 0, nullptr},
       {"EI zero",                    pile(kEI, 0),                           E, "Wall Stiffness", "PileSect", 0, kEI, "Flexural Stiffness (EI): 0 lbs-in^2 in row 1 of Wall Stiffness definition\nshould be greater than 0."},
-      {"EI negative",                pile(kEI, -1e9L),                       E, "Wall Stiffness", "PileSect", 0, kEI, "should be greater than 0"},
+      {"EI negative",                pile(kEI, -1e9),                       E, "Wall Stiffness", "PileSect", 0, kEI, "should be greater than 0"},
       {"EI on nodes 0-1 of 7",       [](TProgramData& d) { d.IncrementCount = 7; d.IncrementLength = 60;
                                        d.Tables().PileSect.SetCellInteger(kToNode, 0, 1); },
                                                                              E, "Wall Stiffness", "PileSect", 0, kToNode, "Nodes 2 to 7 get no Flexural Stiffness (EI)"},
@@ -178,7 +178,7 @@ TEST(Validation, ImpossibleInputIsFoundWhereItLies) {
       // Cells hold only finite numbers, but a change of units may carry one
       // beyond the range of numbers.
       {"EI beyond any number",       [](TProgramData& d) { d.SetUnits(kSIUnits);
-                                       d.Tables().PileSect.SetCellFloat(kEI, 0, 1e4931L); d.SetUnits(kEnglishUnits); },
+                                       d.Tables().PileSect.SetCellFloat(kEI, 0, std::numeric_limits<Extended>::max()); d.SetUnits(kEnglishUnits); },
                                                                              E, "Wall Stiffness", "PileSect", 0, kEI, "Flexural Stiffness (EI): INF in row 1 of Wall Stiffness\nis not a finite number."},
       {"increment length infinite",  [](TProgramData& d) { d.IncrementLength = kInf; }, E, "Wall Properties", "DlgProp", -1, -1, "Increment Length: INF\nis not a finite number.\nPlease check on Wall Properties Window"},
       {"free height not a number",   [](TProgramData& d) { d.FreeHeight = kNaN; }, E, "Wall Properties", "DlgProp", -1, -1, "Free Height of Wall: NAN\nis not a finite number."},
@@ -313,7 +313,7 @@ TEST(Validation, FirstFailingCheckGivesItsMessage) {
   stiffness.SetCellInteger(1, 0, 40);
   stiffness.SetCellInteger(0, 1, 40);
   stiffness.SetCellInteger(1, 1, 90);
-  stiffness.SetCellFloat(3, 1, 5.3e9L);
+  stiffness.SetCellFloat(3, 1, 5.3e9);
   EXPECT_EQ(FirstErrorMessage(data),
             "End Node, 90 in row 2 of Wall Stiffness definition\n"
             "is greater than number of nodes defined, 80.\n"
@@ -324,10 +324,10 @@ TEST(Validation, FirstFailingCheckGivesItsMessage) {
   soil.SetRowCount(3);
   for (int row = 0; row < 3; ++row) {
     soil.SetCellInteger(soil_layers::kSoilType, row, 1);
-    soil.SetCellFloat(soil_layers::kBottomDepth, row, 10.0L * (row + 1) + 10);
+    soil.SetCellFloat(soil_layers::kBottomDepth, row, 10.0 * (row + 1) + 10);
     TGridTable& clay = *soil.SubTable(soil_layers::kParameters, row);
     for (int r = 0; r < 2; ++r) {
-      for (int c = 0; c < 4; ++c) clay.SetCellFloat(c, r, 100.0L + c);
+      for (int c = 0; c < 4; ++c) clay.SetCellFloat(c, r, 100.0 + c);
     }
   }
   // Layers to 40 ft.
@@ -391,7 +391,7 @@ TEST(Validation, WidthsUsedByTheOptionsMustNotBeZero) {
                 "Width for Generating p-y Soil Resistance, Wp: 0 in\n"
                 "should be greater than 0 to generate the p-y curves.\n"
                 "Please check on Wall Configuration Window"});
-  data.WidthPY = 0.5L;
+  data.WidthPY = 0.5;
   EXPECT_TRUE(widths().empty());
 }
 
@@ -401,7 +401,7 @@ TEST(Validation, StiffnessRowsThatShareNoNodeWarn) {
   InputTables tables;
   TProgramData data(tables);
   data.IncrementCount = 100;
-  data.IncrementLength = 0.1L;
+  data.IncrementLength = 0.1;
   TGridTable& stiffness = tables.PileSect;
   struct Row {
     int from, to, code;
@@ -456,7 +456,7 @@ TEST(Validation, WaterInUnitsFAndLWarns) {
   InputTables tables;
   TProgramData data(tables);
   data.IncrementCount = 60;
-  data.IncrementLength = 0.2L;
+  data.IncrementLength = 0.2;
   data.WidthActive = 1;
   data.WidthPY = 1;
   data.GeneratePYCurves = 1;

@@ -14,7 +14,7 @@ TEST(SplitLineNumbers, StopsAtTheFirstWordAndAfterFifteen) {
   };
   // clang-format off
   const Case cases[] = {
-      {"0.5 100",              {0.5L, 100}},
+      {"0.5 100",              {0.5, 100}},
       {"\t 1,\t-2.5e1",        {1, -25}},
       {"1, 2\r",               {1, 2}},
       {"y (in)  p (lbs/in)",   {}},

@@ -24,7 +24,7 @@ TEST(TDataEditModel, ExitCheck) {
   const ExitCase cases[] = {
       {"expression replaced", "3*4",  false, -kMax, kMax, EntryProblem::kNone,         "",                                            "12"},
       {"below the minimum",   "-5",   false, 0,     kMax, EntryProblem::kBelowMinimum, "Entry must be greater than or equal to 0",    "0"},
-      {"above the maximum",   "11",   false, 0,     10.5L,EntryProblem::kAboveMaximum, "Entry must be less than or equal to 10.5",    "10.5"},
+      {"above the maximum",   "11",   false, 0,     10.5,EntryProblem::kAboveMaximum, "Entry must be less than or equal to 10.5",    "10.5"},
       {"at the limits",       "10",   true,  10,    10,   EntryProblem::kNone,         "",                                            "10"},
       {"not whole",           "2.5",  true,  -kMax, kMax, EntryProblem::kNotInteger,   "Entry must be an integer.",                   "2.5"},
       {"not an integer text", "abc",  true,  -kMax, kMax, EntryProblem::kNotANumber,   "Entry must be a valid integer.",              "abc"},
@@ -63,11 +63,11 @@ TEST(TDataEditModel, CorrectedLimitStillCountsAsInvalidUntilCheckedAgain) {
 TEST(TDataEditModel, LimitThatNeedsMoreThan18DigitsCanBeLeft) {
   // Set to a limit, the field must pass its next check.
   TDataEditModel field;
-  field.SetMaxVal(2.0L / 3);
+  field.SetMaxVal(2.0 / 3);
   field.SetText("1");
   EXPECT_EQ(field.CheckEntry().problem, EntryProblem::kAboveMaximum);
   EXPECT_TRUE(field.CheckEntry().valid());
-  EXPECT_LE(field.Number(), 2.0L / 3);
+  EXPECT_LE(field.Number(), 2.0 / 3);
   EXPECT_EQ(static_cast<double>(field.Number()), 2.0 / 3);
 }
 
@@ -76,12 +76,12 @@ TEST(TDataEditModel, NumberIsClampedAndWrittenInItsShortestForm) {
   EXPECT_EQ(field.Text(), "0");
   field.SetMinVal(-1);
   field.SetMaxVal(100);
-  field.SetNumber(1e6L);
+  field.SetNumber(1e6);
   EXPECT_EQ(field.Text(), "100");
-  field.SetNumber(0.1L);
+  field.SetNumber(0.1);
   EXPECT_EQ(field.Text(), "0.1");
   // Shown as the double the files and the engine get.
-  field.SetNumber(1.0L / 7);
+  field.SetNumber(1.0 / 7);
   EXPECT_EQ(field.Text(), "0.14285714285714285");
   EXPECT_EQ(static_cast<double>(field.Number()), 1.0 / 7);
   field.SetText("oops");
@@ -103,10 +103,10 @@ TEST(TDataEditModel, MovingALimitPastTheValueMovesTheValue) {
 TEST(TDataEditModel, IntegerOnlyKeepsLimitsIn32Bits) {
   TDataEditModel field;
   field.SetIntegerOnly(true);
-  EXPECT_EQ(field.MinVal(), -2147483648.0L);
-  EXPECT_EQ(field.MaxVal(), 2147483647.0L);
-  field.SetMaxVal(1e12L);
-  EXPECT_EQ(field.MaxVal(), 2147483647.0L);
+  EXPECT_EQ(field.MinVal(), -2147483648.0);
+  EXPECT_EQ(field.MaxVal(), 2147483647.0);
+  field.SetMaxVal(1e12);
+  EXPECT_EQ(field.MaxVal(), 2147483647.0);
 }
 
 TEST(TDataEditModel, LoadingStoresValuesAsGiven) {

@@ -21,8 +21,8 @@ TEST(EvaluateEntry, ComputesExpressions) {
       {"2+3*4",          14},
       {"2^3^2",          64},     // left to right
       {"-2^2",           4},      // the minus belongs to the number
-      {"10/4",           2.5L},
-      {"10/4/5",         0.5L},
+      {"10/4",           2.5},
+      {"10/4/5",         0.5},
       {"7.9%2",          1},
       {"-7%3",           -1},
       {"1&0",            0},
@@ -38,7 +38,7 @@ TEST(EvaluateEntry, ComputesExpressions) {
       {"4!",             24},
       {"0!",             1},
       {"(-3)!",          -6},
-      {"sqrt4!",         std::sqrt(24.0L)},
+      {"sqrt4!",         std::sqrt(24.0)},
       {"$ff",            255},
       {"$7FFFFFFF",      2147483647},
       {"PI",             pi},
@@ -46,7 +46,7 @@ TEST(EvaluateEntry, ComputesExpressions) {
       {"-E",             -std::numbers::e_v<Extended>},
       {"Sqrt(4)",        2},
       {"sqrt(abs(-4))",  2},
-      {"1e-3*2",         0.002L},
+      {"1e-3*2",         0.002},
       {"2E3",            2000},
       {"5--3",           8},
       {"--3",            3},
@@ -55,13 +55,13 @@ TEST(EvaluateEntry, ComputesExpressions) {
       {" 1 +\t2 ",       3},
       {"((1+2)*(3+4))",  21},
       {"2(3)",           23},     // a group is replaced by its value
-      {"sin(-0.5)*2",    2 * std::sin(-0.5L)},
-      {"2*sin(-0.5)",    2 * std::sin(-0.5L)},
-      {"-sin(0.5)",      -std::sin(0.5L)},
+      {"sin(-0.5)*2",    2 * std::sin(-0.5)},
+      {"2*sin(-0.5)",    2 * std::sin(-0.5)},
+      {"-sin(0.5)",      -std::sin(0.5)},
       {"round(2.5)",     2},
       {"round(3.5)",     4},
       {"round(-2.5)",    -2},
-      {"frac(-2.75)",    -0.75L},
+      {"frac(-2.75)",    -0.75},
       {"int(-2.75)",     -2},
       {"ceil(-2.5)",     -2},
       {"floor(-2.5)",    -3},
@@ -74,8 +74,8 @@ TEST(EvaluateEntry, ComputesExpressions) {
       {"arctanh(0)",     0},
       {"arccosh(1)",     0},
       {"sinh(0)+cosh(0)",1},
-      {"150/144",        150.0L / 144},
-      {".5+5.",          5.5L},
+      {"150/144",        150.0 / 144},
+      {".5+5.",          5.5},
   };
   // clang-format on
   for (const ValueCase& c : cases) {
@@ -89,13 +89,13 @@ TEST(EvaluateEntry, ComputesExpressions) {
 
 TEST(EvaluateEntry, IntermediateResultsKeepFullPrecision) {
   // Groups and reductions go through text; nothing may be lost on the way.
-  const Extended third = 1.0L / 3;
+  const Extended third = 1.0 / 3;
   EXPECT_EQ(EvaluateEntry("(1/3)"), third);
   EXPECT_EQ(EvaluateEntry("(1/3)*3-1"), third * 3 - 1);
-  EXPECT_EQ(EvaluateEntry("sqrt(2)"), std::sqrt(2.0L));
-  EXPECT_EQ(EvaluateEntry("(1e20)*2"), 2e20L);
-  EXPECT_EQ(EvaluateEntry("(1e-7)*(1e-7)"), 1e-7L * 1e-7L);
-  EXPECT_EQ(EvaluateEntry("(0-1e-7)*2"), -2e-7L);
+  EXPECT_EQ(EvaluateEntry("sqrt(2)"), std::sqrt(2.0));
+  EXPECT_EQ(EvaluateEntry("(1e20)*2"), 2e20);
+  EXPECT_EQ(EvaluateEntry("(1e-7)*(1e-7)"), 1e-7 * 1e-7);
+  EXPECT_EQ(EvaluateEntry("(0-1e-7)*2"), -2e-7);
 }
 
 struct FaultCase {

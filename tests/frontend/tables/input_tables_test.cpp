@@ -89,8 +89,8 @@ TEST_F(InputTablesTest, NewProjectDefaults) {
   EXPECT_EQ(pile.CellText(3, 0), "0");
 
   ASSERT_EQ(tables.PYMod.RowCount(), 2);
-  EXPECT_EQ(tables.PYMod.CellFloat(1, 1), 1.0L);
-  EXPECT_EQ(tables.PYMod.CellFloat(2, 1), 1.0L);
+  EXPECT_EQ(tables.PYMod.CellFloat(1, 1), 1.0);
+  EXPECT_EQ(tables.PYMod.CellFloat(2, 1), 1.0);
 
   const TGridTable* clay = tables.NewSoil.SubTable(2, 0);
   ASSERT_NE(clay, nullptr);

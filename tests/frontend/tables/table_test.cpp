@@ -213,7 +213,7 @@ TEST_F(LayerTableTest, UnitSwitchConvertsCellsAndSubTables) {
   // The unit factor is 3.280839895, not 1 / 0.3048: cells show it.
   EXPECT_EQ(layers.CellText(kDepth, 0), "3.048000000012192");
   const Extended weight_factor =
-      3.280839895L * 3.280839895L * 3.280839895L / 224.8089237L;
+      3.280839895 * 3.280839895 * 3.280839895 / 224.8089237;
   EXPECT_NEAR(
       static_cast<double>(*clay_layer->CellFloat(0, 0) / (120 * weight_factor)),
       1.0, 1e-15);
@@ -326,7 +326,7 @@ TEST(TGridTable, TextColumnAndHeaderRows) {
   TableRegistry registry;
   TGridTable t{registry};
   t.AddColumn(std::make_unique<TStringColumn>(std::vector<std::string>{"Name"},
-                                              "none", 1.5L));
+                                              "none", 1.5));
   auto& hidden = t.AddColumn(std::make_unique<TFloatColumn>(
       std::vector<std::string>{"a", "b", "c"}, ""));
   t.SetRowCount(1);
@@ -361,10 +361,10 @@ TEST(TGridTableChart, CopiesAreChartTablesWithTheirPoints) {
   ASSERT_NE(copy, nullptr);
   EXPECT_TRUE(copy->GetDataFromFile());
   EXPECT_TRUE(copy->Chart().show_chart);
-  copy->SetCellFloat(0, 1, 0.5L);
+  copy->SetCellFloat(0, 1, 0.5);
   copy->SetCellFloat(1, 1, 100);
   EXPECT_EQ(copy->ChartPoints(),
-            (std::vector<std::pair<Extended, Extended>>{{0, 0}, {0.5L, 100}}));
+            (std::vector<std::pair<Extended, Extended>>{{0, 0}, {0.5, 100}}));
 }
 
 }  // namespace

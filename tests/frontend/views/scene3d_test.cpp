@@ -115,7 +115,7 @@ TEST(Scene3DInput, EnglishInchesBecomeFeet) {
   TGraphPlot def("Deflection vs Depth", "Load #");
   def.SetLineCount(CurveGroup::Lines, 1);
   def.SetPointCount(CurveGroup::Lines, 41);
-  def.Line(CurveGroup::Lines, 0).Points[0].X = 1.2L;  // in
+  def.Line(CurveGroup::Lines, 0).Points[0].X = 1.2;  // in
 
   const SceneInput in = ReadSceneInput(d, tables, def);
   EXPECT_TRUE(in.has_project);
@@ -453,7 +453,7 @@ TEST(Scene3DRobustness, BadDataDrawsNothingOrStaysFinite) {
   SceneOptions opt;
   opt.deformed_shape = true;
   opt.undeformed_model = true;
-  opt.factor = 1e10L;
+  opt.factor = 1e10;
   for (size_t i = 0; i < inputs.size(); ++i) {
     SCOPED_TRACE(i);
     const Scene s = BuildScene(inputs[i], opt);
@@ -464,16 +464,16 @@ TEST(Scene3DRobustness, BadDataDrawsNothingOrStaysFinite) {
 
 TEST(Scene3DFactor, StepsThroughEachDecade) {
   struct Case {
-    long double factor;
+    Extended factor;
     bool up;
-    long double expected;
+    Extended expected;
   };
   // clang-format off
   const Case cases[] = {
-    {9, true, 10},    {10, false, 9},   {1, false, 0.9L}, {0.5L, true, 0.6L},
-    {1, true, 2},     {20, false, 10},  {100, true, 200}, {0.9L, false, 0.8L},
-    {0.3L, true, 0.4L}, {0.1L, false, 0.09L}, {0.01L, true, 0.02L},
-    {2.5L, true, 3},  {0, true, 1},     {-4, false, 1},
+    {9, true, 10},    {10, false, 9},   {1, false, 0.9}, {0.5, true, 0.6},
+    {1, true, 2},     {20, false, 10},  {100, true, 200}, {0.9, false, 0.8},
+    {0.3, true, 0.4}, {0.1, false, 0.09}, {0.01, true, 0.02},
+    {2.5, true, 3},  {0, true, 1},     {-4, false, 1},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -482,7 +482,7 @@ TEST(Scene3DFactor, StepsThroughEachDecade) {
                 1e-12 * static_cast<double>(c.expected))
         << static_cast<double>(c.factor) << (c.up ? " up" : " down");
   }
-  EXPECT_EQ(StepFactor(std::numeric_limits<long double>::quiet_NaN(), true), 1);
+  EXPECT_EQ(StepFactor(std::numeric_limits<Extended>::quiet_NaN(), true), 1);
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ TEST(SideViewGeometry, WallOutlineAndDataRectangle) {
   EXPECT_EQ(D(o[0].x), -3);
   EXPECT_EQ(D(o[0].y), 36);
   EXPECT_EQ(D(o[2].x), 3);
-  EXPECT_EQ(D(o[2].y), 396);
+  EXPECT_DOUBLE_EQ(D(o[2].y), 396);
   EXPECT_DOUBLE_EQ(D(g.top), 36);
   // The rectangle starts at zero, so ymin stays 0; every bound times 1.05.
   EXPECT_DOUBLE_EQ(D(g.data.xmin), -3.15);
@@ -200,7 +200,7 @@ TEST(SideViewGeometry, ScreenAndPageMappings) {
   EXPECT_DOUBLE_EQ(D(page.WorldY(page.Y(12.5))), 12.5);
 
   // Values far outside the view stay finite device numbers.
-  EXPECT_TRUE(std::isfinite(screen.X(1e300L)));
+  EXPECT_TRUE(std::isfinite(screen.X(1e300)));
 }
 
 TEST(SideViewGeometry, DepthCaptions) {
@@ -211,12 +211,12 @@ TEST(SideViewGeometry, DepthCaptions) {
   // clang-format off
   const Row rows[] = {
       {0,        "  Depth: 0.0"},
-      {12.34L,   "  Depth: 12.3"},
-      {12.36L,   "  Depth: 12.4"},
-      {-0.04L,   "  Depth: 0.0"},
-      {-6.27L,   "  Depth: -6.3"},
-      {1234.56L, "  Depth: 1234.6"},
-      {2.5e6L,   "  Depth: 2.5E6"},
+      {12.34,   "  Depth: 12.3"},
+      {12.36,   "  Depth: 12.4"},
+      {-0.04,   "  Depth: 0.0"},
+      {-6.27,   "  Depth: -6.3"},
+      {1234.56, "  Depth: 1234.6"},
+      {2.5e6,   "  Depth: 2.5E6"},
   };
   // clang-format on
   for (const Row& r : rows) EXPECT_EQ(DepthCaption(r.depth), r.want) << D(r.depth);
@@ -293,10 +293,10 @@ TEST(SideViewGeometry, SoilTextsOfEveryType) {
       {2, {18, 40},            "Stiff clay w/free water",   "c= 40; gamma= 18"},
       {3, {18, 40},            "Stiff clay w/o free water", "c= 40; gamma= 18"},
       {4, {19, 34},            "Sand",                      "\u00f8= 34; gamma= 19"},
-      {5, {17.5L, 28, 0.1L},   "Silt",                      "\u00f8= 28; c= 0.1; gamma= 17.5"},
+      {5, {17.5, 28, 0.1},   "Silt",                      "\u00f8= 28; c= 0.1; gamma= 17.5"},
       {6, {23, 50000},         "Rock",                      "compressive strength= 50000; gamma= 23"},
-      {7, {21, 1.5e-7L},       "Weak Rock",                 "compressive strength= 1.5E-7; gamma= 21"},
-      {4, {119.999999232L, 30.25L}, "Sand",                 "\u00f8= 30.25; gamma= 120"},
+      {7, {21, 1.5e-7},       "Weak Rock",                 "compressive strength= 1.5E-7; gamma= 21"},
+      {4, {119.999999232, 30.25}, "Sand",                 "\u00f8= 30.25; gamma= 120"},
   };
   // clang-format on
   for (const Row& r : rows) {

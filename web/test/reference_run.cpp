@@ -1,0 +1,102 @@
+// The native side of the browser version's tests: what the desktop program
+// writes on Save for an input data file, and the engine's report, plot data
+// and run notes for it with a fixed date, written into a folder.
+//
+//   web_reference IN OUTDIR
+//   web_reference --time N IN   the median time of N analyses, in ms
+//
+// OUTDIR gets NAME.saved (the file as Save writes it), NAME.message (what
+// the reader said, empty when it read everything), NAME.switched (the
+// same after a switch to the other unit system) and NAME.ks5o,
+// NAME.ks5p, NAME.ks5r (the analysis of IN's text, named as NAME.ks5d).
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "input_file_kind.h"
+#include "input_file_writer.h"
+#include "input_tables.h"
+#include "kestra/analysis.h"
+#include "project.h"
+#include "units.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool Write(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+// The median time of `repeat` analyses of `text`, one analyser reused as
+// the page's worker reuses its own.
+double MedianMilliseconds(const std::string& text, int repeat) {
+  kestra::Analyser analyser;
+  std::vector<double> times;
+  for (int i = 0; i < repeat; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    analyser.Analyse(text);
+    times.push_back(std::chrono::duration<double, std::milli>(
+                        std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--time") {
+    const int repeat = std::max(1, std::atoi(argv[2]));
+    std::printf("%.3f\n", MedianMilliseconds(Read(argv[3]), repeat));
+    return 0;
+  }
+  if (argc != 3) {
+    std::fputs("usage: web_reference IN OUTDIR\n", stderr);
+    return 2;
+  }
+  const fs::path in = argv[1], out = argv[2];
+  const std::string name = in.filename().string();
+  const std::string stem = in.stem().string();
+  const std::string text = Read(in);
+
+  kestra::InputTables tables;
+  kestra::TProject project(tables);
+  const std::string message =
+      project.OpenText(text, name, kestra::KindFromExtension(name));
+  if (!message.empty()) std::fprintf(stderr, "%s: %s\n", name.c_str(), message.c_str());
+  kestra::ApplySwitchesToTables(project.Data());
+
+  kestra::AnalysisOptions options;
+  options.input_path = fs::path(name).replace_extension(".ks5d").string();
+  options.time = {2015, 5, 16, 12, 0, 0};
+  const kestra::AnalysisResults results = kestra::Analyse(text, options);
+
+  bool ok = Write(out / (stem + ".saved"), project.InputText());
+  ok = Write(out / (stem + ".message"), message) && ok;
+  // The other unit system: the converted numbers' text must not depend on
+  // the machine.
+  project.Data().SetUnits(project.Data().Units == kestra::kSIUnits
+                              ? kestra::kEnglishUnits
+                              : kestra::kSIUnits);
+  kestra::ApplySwitchesToTables(project.Data());
+  ok = Write(out / (stem + ".switched"), project.InputText()) && ok;
+  ok = Write(out / (stem + ".ks5o"), results.report) && ok;
+  ok = Write(out / (stem + ".ks5p"), results.plot) && ok;
+  ok = Write(out / (stem + ".ks5r"), results.notes) && ok;
+  if (!ok) std::fprintf(stderr, "%s: cannot write\n", out.string().c_str());
+  return ok && message.empty() ? 0 : 1;
+}
