@@ -987,7 +987,7 @@ TEST_F(MainForm, RunTellsTheWarningsOfEachStage) {
   ASSERT_EQ(f.Data().StageCount, 3);
   ASSERT_EQ(f.Data().CurrentStage, 1);
   // Stage 1 allows almost no deflection.
-  f.Data().MaxDeflection = 1e-6L;
+  f.Data().MaxDeflection = 1e-6;
   recorded.messages.clear();
   f.CompRunClick();
   ProcessEvents();
