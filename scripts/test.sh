@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with warnings as errors and runs all tests, then builds
 # again with AddressSanitizer and UndefinedBehaviorSanitizer and runs the
-# tests once more.
+# tests once more; last the browser version against the native build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -20,3 +20,5 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTRA_SANITIZE=ON 
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan -j "$jobs" --output-on-failure --no-tests=error
+
+KESTRA_NATIVE_BUILD=build KESTRA_JOBS="$jobs" bash scripts/test-web.sh
