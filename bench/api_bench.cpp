@@ -14,9 +14,13 @@
 namespace {
 namespace fs = std::filesystem;
 
-std::string Example(const char* name) {
-  std::ifstream in(fs::path(KESTRA_EXAMPLES) / name, std::ios::binary);
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string Example(const char* name) {
+  return ReadFile(fs::path(KESTRA_EXAMPLES) / name);
 }
 
 // Analyses the text once per iteration with one analyser, its buffers sized
@@ -52,6 +56,14 @@ KESTRA_EXAMPLE(cantilever_sand, "cantilever-sand.ks5d");
 KESTRA_EXAMPLE(cantilever_fixed_tip, "cantilever-fixed-tip.ks5d");
 KESTRA_EXAMPLE(anchored_clay_si, "anchored-clay-si.ks5d");
 KESTRA_EXAMPLE(three_stage_excavation, "three-stage-excavation.ks5d");
+
+// The base wall of the Monte Carlo study of examples/python (sand over
+// clay), as bench/python_bench.py builds it: the analysis a sweep repeats.
+void BM_MonteCarloCase(benchmark::State& state) {
+  const std::string text = ReadFile(fs::path(KESTRA_BENCH) / "sand-over-clay.ks5d");
+  state.counters["allocs_per_run"] = AnalyseLoop(state, text, false);
+}
+BENCHMARK(BM_MonteCarloCase)->Unit(benchmark::kMicrosecond);
 
 // Analyses per second of the cantilever in sand with 1 and 2 threads.
 void BM_AnalyseThreads(benchmark::State& state) {
