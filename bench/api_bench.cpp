@@ -58,12 +58,17 @@ KESTRA_EXAMPLE(anchored_clay_si, "anchored-clay-si.ks5d");
 KESTRA_EXAMPLE(three_stage_excavation, "three-stage-excavation.ks5d");
 
 // The base wall of the Monte Carlo study of examples/python (sand over
-// clay), as bench/python_bench.py builds it: the analysis a sweep repeats.
-void BM_MonteCarloCase(benchmark::State& state) {
-  const std::string text = ReadFile(fs::path(KESTRA_BENCH) / "sand-over-clay.ks5d");
+// clay), as bench/python_bench.py builds it: the analysis a sweep repeats,
+// results only. A fifth of the study's cases do not close in the 100
+// iterations allowed, and take most of its time: one of them is the second.
+void BM_MonteCarloCase(benchmark::State& state, const char* file) {
+  const std::string text = ReadFile(fs::path(KESTRA_BENCH) / file);
   state.counters["allocs_per_run"] = AnalyseLoop(state, text, false);
 }
-BENCHMARK(BM_MonteCarloCase)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MonteCarloCase, closed, "sand-over-clay.ks5d")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MonteCarloCase, not_closed, "sand-over-clay-not-closed.ks5d")
+    ->Unit(benchmark::kMicrosecond);
 
 // Analyses per second of the cantilever in sand with 1 and 2 threads.
 void BM_AnalyseThreads(benchmark::State& state) {

@@ -53,13 +53,12 @@ PyLine Linearize(const PyCurveEntry& c, double Y, bool& off_curve,
   return {m * c.y[k] + c.p[k], m};
 }
 
-namespace {
-
-bool Ascending(const PyCurveEntry& c) {
-  return std::is_sorted(c.y.begin(), c.y.end());
+std::vector<char> AscendingCurves(const std::vector<PyCurveEntry>& curves) {
+  std::vector<char> ascending(curves.size());
+  for (size_t c = 0; c < curves.size(); ++c)
+    ascending[c] = std::is_sorted(curves[c].y.begin(), curves[c].y.end());
+  return ascending;
 }
-
-}  // namespace
 
 namespace {
 
@@ -71,7 +70,8 @@ void AddLine(StationArray& QW, StationArray& SW, int station, const PyLine& l,
 
 }  // namespace
 
-bool AddPyLines(const std::vector<PyCurveEntry>& curves, int NINC,
+bool AddPyLines(const std::vector<PyCurveEntry>& curves,
+                const std::vector<char>& ascending, int NINC,
                 const StationArray& Y, StationArray& QW, StationArray& SW,
                 bool& off_curve) {
   bool pairing = false;
@@ -93,7 +93,7 @@ bool AddPyLines(const std::vector<PyCurveEntry>& curves, int NINC,
         AddLine(QW, SW, l0, Linearize(a, Y[StationIndex(l0)], off_curve), 1.0);
     } else if (l0 < NINC && l0 >= -1) {
       const int end = l2 > NINC ? NINC : l2;
-      const bool up_a = Ascending(a), up_b = Ascending(b);
+      const bool up_a = ascending[c0], up_b = ascending[c];
       // Pass 2 takes half back at the two ends, so a station shared by two
       // pairs gets the full line and the ends of a chain half lines.
       for (int pass = 0; pass < 2; ++pass) {
