@@ -94,19 +94,21 @@ bool AddPyLines(const std::vector<PyCurveEntry>& curves,
     } else if (l0 < NINC && l0 >= -1) {
       const int end = l2 > NINC ? NINC : l2;
       const bool up_a = ascending[c0], up_b = ascending[c];
-      // Pass 2 takes half back at the two ends, so a station shared by two
-      // pairs gets the full line and the ends of a chain half lines.
-      for (int pass = 0; pass < 2; ++pass) {
-        for (int j = l0; j <= end; ++j) {
-          if (pass == 1 && j != l0 && j != end) continue;
-          const double y = Y[StationIndex(j)];
-          const PyLine la = Linearize(a, y, off_curve, up_a);
-          const PyLine lb = Linearize(b, y, off_curve, up_b);
-          const double t = static_cast<double>(j - l0) / d;
-          const PyLine mix{la.b + (lb.b - la.b) * t, la.m + (lb.m - la.m) * t};
-          AddLine(QW, SW, j, mix, pass == 0 ? 1.0 : -0.5);
-        }
+      PyLine first_mix, end_mix;
+      for (int j = l0; j <= end; ++j) {
+        const double y = Y[StationIndex(j)];
+        const PyLine la = Linearize(a, y, off_curve, up_a);
+        const PyLine lb = Linearize(b, y, off_curve, up_b);
+        const double t = static_cast<double>(j - l0) / d;
+        const PyLine mix{la.b + (lb.b - la.b) * t, la.m + (lb.m - la.m) * t};
+        AddLine(QW, SW, j, mix, 1.0);
+        if (j == l0) first_mix = mix;
+        if (j == end) end_mix = mix;
       }
+      // Half is taken back at the two ends, so a station shared by two
+      // pairs gets the full line and the ends of a chain half lines.
+      AddLine(QW, SW, l0, first_mix, -0.5);
+      if (end != l0) AddLine(QW, SW, end, end_mix, -0.5);
     }
     if (b.flag == 1) {
       c0 = c;
