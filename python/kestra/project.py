@@ -38,6 +38,7 @@ _STAGE_KEY = re.compile(r"^stage\[(?P<stage>\d+)\]\.(?P<key>.+)$")
 
 # The soil parameter tables.
 _PARAMETER_TABLES = {table for _, _, table in _kestra.soil_types()}
+_FLOAT_COLUMN = 2  # the kind of a column of numbers
 
 
 @dataclass(frozen=True)
@@ -519,6 +520,35 @@ class Project:
             self._set_cell(key, t, path, r, columns.index(column), value)
         return None
 
+    def _overwrites(self, key) -> bool:
+        """Whether ``set(key, v)`` only stores v over the values the key
+        reaches, whatever they held: then a project that took a case's keys
+        is the base again once it takes the next case's values for the same
+        keys. Numbers in cells and numeric scalars do; a function, a choice
+        or integer cell (a soil type rebuilds its parameters), a switch, the
+        units and a staged project do more, or may."""
+        if not isinstance(key, str) or self.stage_count > 1 or key == "units":
+            return False
+        if key in SCALARS:
+            current = getattr(self._model, key)
+            return isinstance(current, (int, float)) and not isinstance(current, bool)
+        m = _KEY.match(key)
+        if not m:
+            return False
+        table, column = m["table"], m["column"]
+        if table in ("soil", "long_term_soil"):
+            lt = table == "long_term_soil"
+            types = self._soil_types(lt)
+            places = [self._resolve("soil_parameters", layer, lt, types)
+                      for layer in range(len(types))]
+        elif table in TABLES:
+            places = [self._resolve(table)]
+        else:
+            return False
+        return all(self._model.columns(t, path)[columns.index(column)]["kind"]
+                   == _FLOAT_COLUMN
+                   for t, path, columns in places if column in columns)
+
     def _set_scalar(self, key, name, value):
         setattr(self._model, name,
                 _scalar_value(key, getattr(self._model, name), value))
@@ -563,6 +593,12 @@ class Project:
         texts : bool
             False: results only (see ``kestra.analyse``).
         """
+        return self._analyse(check, texts, apply_switches=True)
+
+    def _analyse(self, check, texts, apply_switches):
+        """``analyse``; without ``apply_switches`` the tables of options
+        switched off keep their rows (the text leaves them out all the
+        same), and the project stays as its changes left it."""
         from .analysis import Analysis, _analyser
         if check:
             problems = self.validate()
@@ -570,10 +606,11 @@ class Project:
             if errors:
                 raise ValidationError(errors)
             for p in problems:
-                warnings.warn(str(p), ValidationWarning, stacklevel=2)
+                warnings.warn(str(p), ValidationWarning, stacklevel=3)
         name = os.path.basename(self.source) if self.source else "project.ks5d"
         # As the program's run, which saves first (the switches applied).
-        return Analysis(self._model.analyse(_analyser(), name, texts))
+        return Analysis(self._model.analyse(_analyser(), name, texts,
+                                            apply_switches))
 
     def copy(self) -> "Project":
         return Project._from_text(self.file_text())
