@@ -14,9 +14,13 @@
 namespace {
 namespace fs = std::filesystem;
 
-std::string Example(const char* name) {
-  std::ifstream in(fs::path(KESTRA_EXAMPLES) / name, std::ios::binary);
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string Example(const char* name) {
+  return ReadFile(fs::path(KESTRA_EXAMPLES) / name);
 }
 
 // Analyses the text once per iteration with one analyser, its buffers sized
@@ -52,6 +56,19 @@ KESTRA_EXAMPLE(cantilever_sand, "cantilever-sand.ks5d");
 KESTRA_EXAMPLE(cantilever_fixed_tip, "cantilever-fixed-tip.ks5d");
 KESTRA_EXAMPLE(anchored_clay_si, "anchored-clay-si.ks5d");
 KESTRA_EXAMPLE(three_stage_excavation, "three-stage-excavation.ks5d");
+
+// The base wall of the Monte Carlo study of examples/python (sand over
+// clay), as bench/python_bench.py builds it: the analysis a sweep repeats,
+// results only. A fifth of the study's cases do not close in the 100
+// iterations allowed, and take most of its time: one of them is the second.
+void BM_MonteCarloCase(benchmark::State& state, const char* file) {
+  const std::string text = ReadFile(fs::path(KESTRA_BENCH) / file);
+  state.counters["allocs_per_run"] = AnalyseLoop(state, text, false);
+}
+BENCHMARK_CAPTURE(BM_MonteCarloCase, closed, "sand-over-clay.ks5d")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MonteCarloCase, not_closed, "sand-over-clay-not-closed.ks5d")
+    ->Unit(benchmark::kMicrosecond);
 
 // Analyses per second of the cantilever in sand with 1 and 2 threads.
 void BM_AnalyseThreads(benchmark::State& state) {

@@ -13,7 +13,10 @@
    clay, N cases, default 10000) through kestra.sweep on local threads,
    results-only and with texts, and on a 2-worker LocalCluster; each R times
    (default 5), giving the best, the spread and the CPU time per case, with
-   the load average before each run: the machine may be shared.
+   the load average before each run: the machine may be shared. Beside
+   them, the same sweep on one thread, and the engine alone on the cases'
+   texts written beforehand: what a case costs in the engine and what
+   around it.
 """
 import ctypes
 import os
@@ -132,10 +135,34 @@ def timed(label, n, repeat, run):
           f"(this process);  load {min(loads):.1f}-{max(loads):.1f}")
 
 
+def engine_only(wall, cases, repeat):
+    """CPU per case of the engine alone, results only, on the cases' texts
+    written beforehand (at most 2000 of them), one thread."""
+    texts = []
+    for case in cases.head(2000).to_dict("records"):
+        p = kestra.Project._from_text(wall.file_text())
+        for k, v in case.items():
+            p.set(k, v)
+        p._model.apply_switches_to_tables()
+        texts.append(p.file_text().encode("utf-8", "surrogateescape"))
+    analyser = _kestra.Analyser()
+    cpus = []
+    for _ in range(repeat):
+        t = time.process_time()
+        for text in texts:
+            analyser.analyse(text, "project.ks5d", False)
+        cpus.append((time.process_time() - t) / len(texts))
+    print(f"{'engine alone, results only':34s} CPU {min(cpus) * 1e6:4.0f} us/case "
+          f"(best of {repeat}, {len(texts)} cases)")
+
+
 def monte_carlo(n, repeat):
     wall, cases = monte_carlo_study(n)
     print(f"Monte Carlo study, {n} cases, {os.cpu_count()} cores, "
           f"load average now {os.getloadavg()[0]:.2f}")
+    engine_only(wall, cases, repeat)
+    timed("kestra.sweep, 1 thread", n, repeat,
+          lambda: kestra.sweep(wall, cases, workers=1))
     timed("kestra.sweep, threads", n, repeat, lambda: kestra.sweep(wall, cases))
     timed("kestra.sweep, threads, texts=True", n, repeat,
           lambda: kestra.sweep(wall, cases, texts=True))

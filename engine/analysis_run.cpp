@@ -125,11 +125,13 @@ class Driver {
       if (s_.NPROB == 1) s_.first_title = p.title;
       status = reader.ReadControl(p.control);
       if (!status.ok()) return Fail(status);
-      if (s_.NPROB > 1) out.report += "\n\n";
+      if (s_.NPROB > 1 && request.texts) out.report += "\n\n";
       TitleLine title{p.control.NSTAGE >= 2, s_.NPROB, s_.first_title, p.title};
-      WriteReportHeader(out.report, request.version, request.files,
-                        request.time);
-      WriteTitleLine(out.report, title);
+      if (request.texts) {
+        WriteReportHeader(out.report, request.version, request.files,
+                          request.time);
+        WriteTitleLine(out.report, title);
+      }
 
       std::vector<TorqueEntry> torques;
       std::vector<Tieback> tiebacks;
@@ -139,7 +141,7 @@ class Driver {
       status = BuildPyCurveTable(p, outputs, curves);
       if (!status.ok()) return Fail(status);
 
-      WriteTitleLine(out.report, title);
+      if (request.texts) WriteTitleLine(out.report, title);
       const IterationOutcome it = Iterate(model, p.wall, curves, p.ei_curves,
                                           s_.ws.solver, Y,
                                           request.texts ? &out.notes : nullptr);

@@ -137,8 +137,10 @@ ReadStatus ApplyEarthPressure(const ProblemInput& p, const SupportInfo& sup,
   double z_end = 0.0;
 
   if (c.IEPOPT == 1) {
-    WriteSpecifiedPressureHeading(out.report);
-    WritePressureColumnHeading(out.report, u);
+    if (out.texts) {
+      WriteSpecifiedPressureHeading(out.report);
+      WritePressureColumnHeading(out.report, u);
+    }
     const bool surcharges = p.has_soil && !p.soil.surcharges.empty();
     if (surcharges && p.soil.wall.H < 1.0e-6)
       return {RunError::FreeHeightNotPositive, 0, {}};
@@ -163,7 +165,7 @@ ReadStatus ApplyEarthPressure(const ProblemInput& p, const SupportInfo& sup,
     if (RunError e = GenerateEarthPressure(
             p, sup, out.report, out.notes, out.console,
             out.problem ? out.problem->warnings : unused, points, exact,
-            out.SIGV_LP);
+            out.SIGV_LP, out.texts);
         e != RunError::None)
       return {e, 0, {}};
     // The scratch file, the report and the plot data hold the profile to
@@ -183,7 +185,7 @@ ReadStatus ApplyEarthPressure(const ProblemInput& p, const SupportInfo& sup,
         r.surcharge *= width;
       }
     }
-    WritePressureColumnHeading(out.report, u);
+    if (out.texts) WritePressureColumnHeading(out.report, u);
     printed = PrintedRows(rows.size(), c.IUNIT);
     if (out.texts)
       for (size_t i : printed) WritePressureRow(out.report, rows[i].depth, rows[i].total);

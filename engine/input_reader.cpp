@@ -91,7 +91,7 @@ ReadStatus ProblemReader::ReadBody(ProblemInput& p, StationModel& m,
                                    std::vector<Tieback>& tiebacks,
                                    SupportDepths& supports) {
   const ControlRecord& c = p.control;
-  WriteControlParameters(report_, c);
+  if (out_.texts) WriteControlParameters(report_, c);
   if (ReadStatus s = ReadWall(p); !s.ok()) return s;
   m.Reset(p.wall.NINC, p.wall.HINC);
   if (ReadStatus s = ReadSpecified(p, m); !s.ok()) return s;
@@ -120,7 +120,7 @@ ReadStatus ProblemReader::ReadBody(ProblemInput& p, StationModel& m,
     const SupportInfo sup{nsprings_ + c.NTIE, supports.first, supports.last};
     if (ReadStatus s = ApplyEarthPressure(p, sup, m, out_); !s.ok()) return s;
     if (HasDataBeyondTip(m)) return {RunError::DataBeyondEnd, 0, {}};
-  } else {
+  } else if (out_.texts) {
     WriteNoRecords(report_);
   }
   if (c.NPYUSR > 0) {
@@ -136,7 +136,7 @@ ReadStatus ProblemReader::ReadWall(ProblemInput& p) {
   if (w.NINC > kMaxIncrements) return TooMuchData();
   if (w.NINC < 1) return Invalid("NUMBER OF INCREMENTS BELOW 1");
   if (!(w.HINC > 0.0)) return Invalid("INCREMENT LENGTH NOT POSITIVE");
-  WriteWallRecord(report_, w, UnitLabels::For(p.control.IUNIT));
+  if (out_.texts) WriteWallRecord(report_, w, UnitLabels::For(p.control.IUNIT));
   return {};
 }
 
@@ -144,10 +144,10 @@ ReadStatus ProblemReader::ReadSpecified(ProblemInput& p, StationModel& m) {
   const int n = p.control.NSPEC;
   if (n > kMaxSpecified) return TooMuchData();
   if (n == 0) {
-    WriteNoRecords(report_);
+    if (out_.texts) WriteNoRecords(report_);
     return {};
   }
-  WriteSpecifiedHeading(report_);
+  if (out_.texts) WriteSpecifiedHeading(report_);
   int last_index = StationIndex(-1);
   for (int i = 0; i < n; ++i) {
     SpecifiedPoint sp;
@@ -158,7 +158,7 @@ ReadStatus ProblemReader::ReadSpecified(ProblemInput& p, StationModel& m) {
                                                   last_index));
         !s.ok())
       return s;
-    WriteSpecifiedPoint(report_, sp);
+    if (out_.texts) WriteSpecifiedPoint(report_, sp);
     p.specified.push_back(sp);
   }
   return {};
@@ -168,7 +168,7 @@ ReadStatus ProblemReader::ReadStiffnessAndLoads(
     ProblemInput& p, StationModel& m, std::vector<TorqueEntry>& torques,
     std::vector<Tieback>& tiebacks, SupportDepths& supports) {
   const ControlRecord& c = p.control;
-  WriteStiffnessHeading(report_, UnitLabels::For(c.IUNIT));
+  if (out_.texts) WriteStiffnessHeading(report_, UnitLabels::For(c.IUNIT));
   // Codes other than 2 (continued) are taken as 1 (not continued).
   auto kont_of = [](int code) { return code == 2 ? 1 : 0; };
   auto ei_at = [&m](int station) {
@@ -187,7 +187,8 @@ ReadStatus ProblemReader::ReadStiffnessAndLoads(
     const int k = stiffness.Add(m, from, to, kont_of(code), v, e);
     if (e != FillError::None) return FromFill(e);
     covering.Add(cover, from, to, kont_of(code), StationValues{1.0}, e);
-    WriteStiffnessRecord(report_, k, from, to, kont_of(code),
+    if (out_.texts)
+      WriteStiffnessRecord(report_, k, from, to, kont_of(code),
                          {v.EI, 0.0, 0.0, 0.0, 0.0, 0.0});
   }
 
@@ -206,7 +207,8 @@ ReadStatus ProblemReader::ReadStiffnessAndLoads(
     const int k = loads.Add(m, from, to, kont_of(code), v, e);
     if (e != FillError::None) return FromFill(e);
     if (t != 0.0) torques.push_back({from, t / (2 * p.wall.HINC)});
-    WriteStiffnessRecord(report_, k, from, to, kont_of(code),
+    if (out_.texts)
+      WriteStiffnessRecord(report_, k, from, to, kont_of(code),
                          {ei_at(from), q, 0.0, t, 0.0, axial});
   }
 
@@ -225,7 +227,8 @@ ReadStatus ProblemReader::ReadStiffnessAndLoads(
       if (i == 0) supports.first = from * p.wall.HINC;
       if (i == nsprings - 1) supports.last = from * p.wall.HINC;
     }
-    WriteStiffnessRecord(report_, k, from, to, kont_of(code),
+    if (out_.texts)
+      WriteStiffnessRecord(report_, k, from, to, kont_of(code),
                          {ei_at(from), 0.0, v.S, 0.0, v.R, 0.0});
   }
   for (int i = 0; i < c.NTIE; ++i) {
@@ -246,7 +249,8 @@ ReadStatus ProblemReader::ReadStiffnessAndLoads(
     FillError e;
     const int k = springs.Add(m, t.station, t.station, 0, v, e);
     if (e != FillError::None) return FromFill(e);
-    WriteStiffnessRecord(report_, k, t.station, t.station, 0,
+    if (out_.texts)
+      WriteStiffnessRecord(report_, k, t.station, t.station, 0,
                          {ei_at(t.station), t.Q, t.S, 0.0, 0.0, 0.0});
     const double depth = t.station * p.wall.HINC;
     if (nsprings == 0 && i == 0) supports.first = depth;

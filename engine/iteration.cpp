@@ -24,11 +24,12 @@ IterationOutcome Iterate(StationModel& model, const WallRecord& wall,
   if (notes) WriteIterationMonitorHeading(*notes);
   StationArray& QW = outcome.QW;
   StationArray& SW = outcome.SW;
+  const std::vector<char> ascending = AscendingCurves(curves);
   for (int it = 1; it <= kIterationLimit; ++it) {
     QW = model.Q;
     SW = model.S;
     bool off_curve = false;
-    if (!AddPyLines(curves, model.NINC, Y, QW, SW, off_curve)) {
+    if (!AddPyLines(curves, ascending, model.NINC, Y, QW, SW, off_curve)) {
       outcome.stations_not_in_order = true;
       break;
     }

@@ -404,9 +404,11 @@ constexpr std::array<double, 301> kPow10 = [] {
 // the exact digits.
 bool FastDigitValue(double a, int n, std::uint64_t& value, int& exp10) {
   if (n > 12 || !(a >= std::numeric_limits<double>::min())) return false;
-  // log10(2) times the binary exponent: low by one at most.
+  // log10(2) times the binary exponent, in integers (78913 / 2^18 is
+  // log10(2) to 2.6e-6): low by one at most, and the loop below finds the
+  // exponent whatever the guess.
   const int e2 = int((std::bit_cast<std::uint64_t>(a) >> 52) & 0x7ff) - 1023;
-  int e = static_cast<int>(std::floor(e2 * 0.30102999566398120));
+  int e = (e2 * 78913) >> 18;
   const double low = kPow10[std::size_t(n - 1)], high = kPow10[std::size_t(n)];
   double r = 0.0;
   for (int tries = 0; tries < 3; ++tries) {
@@ -422,11 +424,12 @@ bool FastDigitValue(double a, int n, std::uint64_t& value, int& exp10) {
     }
   }
   if (!(r >= low && r < high)) return false;
-  const double whole = std::floor(r);
-  const double frac = r - whole;
+  // r < 10^12: the integer part by truncation, the fraction exactly.
+  auto digits = static_cast<std::uint64_t>(r);
+  const double frac = r - static_cast<double>(digits);
   // Scaling rounds twice at most: a relative error below 1e-15.
   if (std::fabs(frac - 0.5) <= high * 1e-15) return false;
-  auto digits = static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1 : 0);
+  if (frac > 0.5) ++digits;
   if (digits >= static_cast<std::uint64_t>(high)) {  // 99.96 -> 100.0
     digits /= 10;
     ++e;

@@ -63,14 +63,15 @@ ReadStatus BuildPyCurveTable(const ProblemInput& p, RunOutputs& out,
 
   std::string user_lines;  // the user curves as the curve file holds them
   if (nuser > 0) {
-    WriteUserCurvesHeading(out.report);
+    if (out.texts) WriteUserCurvesHeading(out.report);
     if (!generate) WritePlotCurveCount(out.plot, c.IUNIT, nuser);
     int previous_flag = 0;
     for (const UserPyCurve& uc : p.py_curves) {
       // A curve at or below the excavation level is continued to the next.
       const int flag =
           !generate && !DeeperThan(p.wall.H, uc.station * HINC, HINC) ? 1 : 0;
-      WriteUserCurve(out.report, uc, flag, previous_flag, generate, u);
+      if (out.texts)
+        WriteUserCurve(out.report, uc, flag, previous_flag, generate, u);
       previous_flag = flag;
       PyCurveEntry e;
       e.station = uc.station;
@@ -122,7 +123,7 @@ ReadStatus BuildPyCurveTable(const ProblemInput& p, RunOutputs& out,
         !s.ok())
       return s;
   }
-  if (curves.empty()) WriteNoRecords(out.report);
+  if (curves.empty() && out.texts) WriteNoRecords(out.report);
   return {};
 }
 

@@ -53,13 +53,12 @@ PyLine Linearize(const PyCurveEntry& c, double Y, bool& off_curve,
   return {m * c.y[k] + c.p[k], m};
 }
 
-namespace {
-
-bool Ascending(const PyCurveEntry& c) {
-  return std::is_sorted(c.y.begin(), c.y.end());
+std::vector<char> AscendingCurves(const std::vector<PyCurveEntry>& curves) {
+  std::vector<char> ascending(curves.size());
+  for (size_t c = 0; c < curves.size(); ++c)
+    ascending[c] = std::is_sorted(curves[c].y.begin(), curves[c].y.end());
+  return ascending;
 }
-
-}  // namespace
 
 namespace {
 
@@ -71,7 +70,8 @@ void AddLine(StationArray& QW, StationArray& SW, int station, const PyLine& l,
 
 }  // namespace
 
-bool AddPyLines(const std::vector<PyCurveEntry>& curves, int NINC,
+bool AddPyLines(const std::vector<PyCurveEntry>& curves,
+                const std::vector<char>& ascending, int NINC,
                 const StationArray& Y, StationArray& QW, StationArray& SW,
                 bool& off_curve) {
   bool pairing = false;
@@ -93,20 +93,22 @@ bool AddPyLines(const std::vector<PyCurveEntry>& curves, int NINC,
         AddLine(QW, SW, l0, Linearize(a, Y[StationIndex(l0)], off_curve), 1.0);
     } else if (l0 < NINC && l0 >= -1) {
       const int end = l2 > NINC ? NINC : l2;
-      const bool up_a = Ascending(a), up_b = Ascending(b);
-      // Pass 2 takes half back at the two ends, so a station shared by two
-      // pairs gets the full line and the ends of a chain half lines.
-      for (int pass = 0; pass < 2; ++pass) {
-        for (int j = l0; j <= end; ++j) {
-          if (pass == 1 && j != l0 && j != end) continue;
-          const double y = Y[StationIndex(j)];
-          const PyLine la = Linearize(a, y, off_curve, up_a);
-          const PyLine lb = Linearize(b, y, off_curve, up_b);
-          const double t = static_cast<double>(j - l0) / d;
-          const PyLine mix{la.b + (lb.b - la.b) * t, la.m + (lb.m - la.m) * t};
-          AddLine(QW, SW, j, mix, pass == 0 ? 1.0 : -0.5);
-        }
+      const bool up_a = ascending[c0], up_b = ascending[c];
+      PyLine first_mix, end_mix;
+      for (int j = l0; j <= end; ++j) {
+        const double y = Y[StationIndex(j)];
+        const PyLine la = Linearize(a, y, off_curve, up_a);
+        const PyLine lb = Linearize(b, y, off_curve, up_b);
+        const double t = static_cast<double>(j - l0) / d;
+        const PyLine mix{la.b + (lb.b - la.b) * t, la.m + (lb.m - la.m) * t};
+        AddLine(QW, SW, j, mix, 1.0);
+        if (j == l0) first_mix = mix;
+        if (j == end) end_mix = mix;
       }
+      // Half is taken back at the two ends, so a station shared by two
+      // pairs gets the full line and the ends of a chain half lines.
+      AddLine(QW, SW, l0, first_mix, -0.5);
+      if (end != l0) AddLine(QW, SW, end, end_mix, -0.5);
     }
     if (b.flag == 1) {
       c0 = c;

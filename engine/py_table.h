@@ -29,12 +29,23 @@ struct PyLine {
 PyLine Linearize(const PyCurveEntry& curve, double Y, bool& off_curve,
                  bool ascending = false);
 
+// Whether each curve's y ascend, to be found once for the iterations of an
+// analysis rather than in each.
+std::vector<char> AscendingCurves(const std::vector<PyCurveEntry>& curves);
+
 // Adds the lines of all curves to QW and SW at the deflections Y; continued
 // curves are interpolated over the stations between them. False when a
-// pair of continued curves runs upwards.
-bool AddPyLines(const std::vector<PyCurveEntry>& curves, int NINC,
+// pair of continued curves runs upwards. `ascending` as AscendingCurves
+// gives it for `curves`.
+bool AddPyLines(const std::vector<PyCurveEntry>& curves,
+                const std::vector<char>& ascending, int NINC,
                 const StationArray& Y, StationArray& QW, StationArray& SW,
                 bool& off_curve);
+inline bool AddPyLines(const std::vector<PyCurveEntry>& curves, int NINC,
+                       const StationArray& Y, StationArray& QW,
+                       StationArray& SW, bool& off_curve) {
+  return AddPyLines(curves, AscendingCurves(curves), NINC, Y, QW, SW, off_curve);
+}
 
 // The 34 points of a generated curve as its file holds them, from 1:
 // the excavation side (1-17), then the backfill side (18-34).

@@ -14,15 +14,17 @@ RunError GenerateEarthPressure(const ProblemInput& p, const SupportInfo& sup,
                                std::vector<std::string>& warnings,
                                std::vector<PressurePoint>& points,
                                std::vector<PressurePoint>& load_points,
-                               double& SIGV_LP) {
+                               double& SIGV_LP, bool texts) {
   const int IUNIT = p.control.IUNIT;
   const SoilInput& soil = p.soil;
   const UnitLabels u = UnitLabels::For(IUNIT);
 
   SoilProfile profile = SubdivideLayers(soil, IUNIT);
-  WriteWallInformation(report, soil.wall, profile.GAMW, u);
-  WriteSurchargeInformation(report, soil, u);
-  WriteSoilInformation(report, profile, IUNIT);
+  if (texts) {
+    WriteWallInformation(report, soil.wall, profile.GAMW, u);
+    WriteSurchargeInformation(report, soil, u);
+    WriteSoilInformation(report, profile, IUNIT);
+  }
   if (profile.too_many_layers) return RunError::TooManySublayers;
   if (profile.LP < 1) return RunError::ExcavationOutsideProfile;
   if (!soil.surcharges.empty() && soil.wall.H < 1.0e-6)
@@ -30,8 +32,10 @@ RunError GenerateEarthPressure(const ProblemInput& p, const SupportInfo& sup,
 
   ComputeOverburden(profile, soil);
   SIGV_LP = profile.SIGV_excavation;
-  WriteOverburden(report, profile, u);
-  WriteCoefficientHeading(report);
+  if (texts) {
+    WriteOverburden(report, profile, u);
+    WriteCoefficientHeading(report);
+  }
   std::vector<EarthPressureCoefficients> k(profile.NL + 1);
   for (int i = 1; i <= profile.NL; ++i) {
     const Sublayer& s = profile.layer[i];
@@ -46,7 +50,7 @@ RunError GenerateEarthPressure(const ProblemInput& p, const SupportInfo& sup,
       WriteSlopeWarning(report);
       warnings.push_back(JoinLines(std::string_view(notes).substr(from)));
     }
-    WriteCoefficientRow(report, i, k[i], s.KOPT);
+    if (texts) WriteCoefficientRow(report, i, k[i], s.KOPT);
     if (s.KOPT > 1.0e-7) {
       // The user's coefficient replaces Rankine's, without a cohesion term.
       k[i].KA = s.KOPT;
@@ -60,8 +64,10 @@ RunError GenerateEarthPressure(const ProblemInput& p, const SupportInfo& sup,
   const PressureError error =
       ComputeActivePressure(profile, k, soil, IUNIT, p.control.IEPOPT,
                             wall_length, p.wall.HINC, sup, active);
-  WriteLayerForces(report, profile, active, u);
-  if (active.water_section) WriteWaterForces(report, profile, active);
+  if (texts) {
+    WriteLayerForces(report, profile, active, u);
+    if (active.water_section) WriteWaterForces(report, profile, active);
+  }
   if (active.net_negative) {
     std::string line;
     WriteNetActiveNegative(line);

@@ -12,15 +12,16 @@
 
 namespace kestra {
 
-// Writes the soil sections to `report` (the slope warning also to `notes`,
-// the negative net pressure also to `console`), adds the warnings to
-// `warnings` and returns the profile points in the order of the scratch file.
+// Writes the soil sections to `report` (only the warnings without `texts`;
+// the slope warning also to `notes`, the negative net pressure also to
+// `console`), adds the warnings to `warnings` and returns the profile points
+// in the order of the scratch file.
 RunError GenerateEarthPressure(const ProblemInput& p, const SupportInfo& supports,
                                std::string& report, std::string& notes,
                                std::string& console,
                                std::vector<std::string>& warnings,
                                std::vector<PressurePoint>& points,
                                std::vector<PressurePoint>& load_points,
-                               double& SIGV_LP);
+                               double& SIGV_LP, bool texts = true);
 
 }  // namespace kestra

@@ -38,6 +38,7 @@ _STAGE_KEY = re.compile(r"^stage\[(?P<stage>\d+)\]\.(?P<key>.+)$")
 
 # The soil parameter tables.
 _PARAMETER_TABLES = {table for _, _, table in _kestra.soil_types()}
+_FLOAT_COLUMN = 2  # the kind of a column of numbers
 
 
 @dataclass(frozen=True)
@@ -322,10 +323,15 @@ class Project:
         self._model.switch_to_stage(int(stage))
 
     # Tables.
-    def _resolve(self, name, layer=None, long_term=False):
+    def _soil_types(self, long_term):
+        """The soil type of each layer, in order."""
+        rows = self._model.cells("LongSoil" if long_term else "NewSoil", [])
+        return [r[_SOIL_TYPE_COLUMN] for r in rows]
+
+    def _resolve(self, name, layer=None, long_term=False, soil_types=None):
         if name == "soil_parameters":
             table = "LongSoil" if long_term else "NewSoil"
-            soil_type = self._model.cells(table, [])[layer][_SOIL_TYPE_COLUMN]
+            soil_type = (soil_types or self._soil_types(long_term))[layer]
             return table, [layer, _SOIL_COLUMN], SOIL_PARAMETERS[soil_type]
         try:
             table, columns = TABLES[name]
@@ -402,10 +408,12 @@ class Project:
                                    columns.index(c), row[c])
 
     def set_soil_parameter(self, layer: int, name: str, value,
-                           row: str | None = None, long_term: bool = False):
+                           row: str | None = None, long_term: bool = False,
+                           *, _soil_types=None):
         """Set a parameter of soil layer ``layer`` (1-based) at its ``top``,
         its ``bottom`` or, by default, both."""
-        table, path, columns = self._resolve("soil_parameters", layer - 1, long_term)
+        table, path, columns = self._resolve("soil_parameters", layer - 1, long_term,
+                                             _soil_types)
         if name not in columns:
             raise KeyError(f"layer {layer} has no {name!r}; it has {columns}")
         rows = {"top": [0], "bottom": [1], None: [0, 1]}[row]
@@ -485,13 +493,15 @@ class Project:
         table, row, column = m["table"], m["row"], m["column"]
         if table in ("soil", "long_term_soil"):
             lt = table == "long_term_soil"
-            n = len(self._model.cells("LongSoil" if lt else "NewSoil", []))
-            layers = [int(row)] if row else range(1, n + 1)
+            # The layers' types read once, not once per layer and value.
+            types = self._soil_types(lt)
+            layers = [int(row)] if row else range(1, len(types) + 1)
             done = False
             for layer in layers:
-                cols = self._resolve("soil_parameters", layer - 1, lt)[2]
+                cols = self._resolve("soil_parameters", layer - 1, lt, types)[2]
                 if column in cols or row:
-                    self.set_soil_parameter(layer, column, value, long_term=lt)
+                    self.set_soil_parameter(layer, column, value, long_term=lt,
+                                            _soil_types=types)
                     done = True
             if not done:
                 raise KeyError(f"no soil layer has {column!r}")
@@ -509,6 +519,35 @@ class Project:
         for r in rows:
             self._set_cell(key, t, path, r, columns.index(column), value)
         return None
+
+    def _overwrites(self, key) -> bool:
+        """Whether ``set(key, v)`` only stores v over the values the key
+        reaches, whatever they held: then a project that took a case's keys
+        is the base again once it takes the next case's values for the same
+        keys. Numbers in cells and numeric scalars do; a function, a choice
+        or integer cell (a soil type rebuilds its parameters), a switch, the
+        units and a staged project do more, or may."""
+        if not isinstance(key, str) or self.stage_count > 1 or key == "units":
+            return False
+        if key in SCALARS:
+            current = getattr(self._model, key)
+            return isinstance(current, (int, float)) and not isinstance(current, bool)
+        m = _KEY.match(key)
+        if not m:
+            return False
+        table, column = m["table"], m["column"]
+        if table in ("soil", "long_term_soil"):
+            lt = table == "long_term_soil"
+            types = self._soil_types(lt)
+            places = [self._resolve("soil_parameters", layer, lt, types)
+                      for layer in range(len(types))]
+        elif table in TABLES:
+            places = [self._resolve(table)]
+        else:
+            return False
+        return all(self._model.columns(t, path)[columns.index(column)]["kind"]
+                   == _FLOAT_COLUMN
+                   for t, path, columns in places if column in columns)
 
     def _set_scalar(self, key, name, value):
         setattr(self._model, name,
@@ -554,19 +593,24 @@ class Project:
         texts : bool
             False: results only (see ``kestra.analyse``).
         """
-        from .analysis import analyse
+        return self._analyse(check, texts, apply_switches=True)
+
+    def _analyse(self, check, texts, apply_switches):
+        """``analyse``; without ``apply_switches`` the tables of options
+        switched off keep their rows (the text leaves them out all the
+        same), and the project stays as its changes left it."""
+        from .analysis import Analysis, _analyser
         if check:
             problems = self.validate()
             errors = [p for p in problems if p.severity == "error"]
             if errors:
                 raise ValidationError(errors)
             for p in problems:
-                warnings.warn(str(p), ValidationWarning, stacklevel=2)
+                warnings.warn(str(p), ValidationWarning, stacklevel=3)
         name = os.path.basename(self.source) if self.source else "project.ks5d"
-        # As the program's run, which saves first.
-        self._model.apply_switches_to_tables()
-        return analyse(self.file_text().encode("utf-8", "surrogateescape"),
-                       input_path=name, texts=texts)
+        # As the program's run, which saves first (the switches applied).
+        return Analysis(self._model.analyse(_analyser(), name, texts,
+                                            apply_switches))
 
     def copy(self) -> "Project":
         return Project._from_text(self.file_text())

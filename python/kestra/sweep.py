@@ -77,17 +77,33 @@ def _envelope(analysis) -> dict:
 _per_thread = threading.local()
 
 
-def _base_project(base_text: str):
-    """The base project, read afresh from its text, in a project this thread
-    keeps between cases: its model is made once, not per case."""
+def _base_project(base_text: str, keys: tuple):
+    """The base project, in a project this thread keeps between cases: its
+    model is made once, not per case. It is read afresh from the base's text
+    unless the case before set the same keys, every one of them, and each
+    key overwrites whatever its values held (``Project._overwrites``): the
+    new values then leave the base with this case's changes, as a fresh
+    read would."""
     from .project import Project
     kept = getattr(_per_thread, "project", None)
     if kept is None:
         # The cases are checked before each analysis, not the base.
         kept = _per_thread.project = Project._from_text(base_text)
-    else:
+    elif getattr(_per_thread, "reusable", None) != (base_text, keys):
         kept._reopen_text(base_text)
+    _per_thread.reusable = None  # until this case's changes are all made
     return kept
+
+
+def _mark_reusable(project, base_text: str, keys: tuple):
+    """After every change of a case went in: the next case of the same keys
+    may start from this project, when each key overwrites."""
+    known = _per_thread.__dict__.setdefault("overwrites", {})
+    if (base_text, keys) not in known:
+        known.clear()  # one sweep at a time on a thread
+        known[(base_text, keys)] = all(project._overwrites(k) for k in keys)
+    if known[(base_text, keys)]:
+        _per_thread.reusable = (base_text, keys)
 
 
 def run_case(base_text: str, case: dict, check: bool = True,
@@ -114,10 +130,14 @@ def run_case(base_text: str, case: dict, check: bool = True,
     """
     row = {_name(k): v for k, v in case.items()}
     try:
-        project = _base_project(base_text)
+        keys = tuple(case)
+        project = _base_project(base_text, keys)
         for key, value in case.items():
             _apply(project, key, value)
-        row.update(_envelope(project.analyse(check=check, texts=texts)))
+        _mark_reusable(project, base_text, keys)
+        # The switches are not applied to the kept project, which stays the
+        # base with this case's changes; its text is the same.
+        row.update(_envelope(project._analyse(check, texts, apply_switches=False)))
     except Exception as e:  # a case's failure is its row, not the sweep's
         row.update(_NO_RESULT)
         row["error"] = f"{type(e).__name__}: {e}" if not str(e) else str(e)

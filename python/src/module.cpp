@@ -533,6 +533,24 @@ PYBIND11_MODULE(_kestra, m) {
            })
       .def("apply_switches_to_tables",
            [](ModelProject& p) { ApplySwitchesToTables(p.Data()); })
+      // As the program's run, which saves first: the switches applied (the
+      // writer leaves out what they switch off in any case), the text
+      // written and analysed, all without the GIL and without the text
+      // passing through Python.
+      .def(
+          "analyse",
+          [](ModelProject& p, Analyser& a, const std::string& input_path,
+             bool texts, bool apply_switches) {
+            Results r;
+            {
+              py::gil_scoped_release release;
+              if (apply_switches) ApplySwitchesToTables(p.Data());
+              r = AnalyseWith(a, p.Project().InputText(), input_path, texts);
+            }
+            return std::const_pointer_cast<AnalysisResults>(r);
+          },
+          py::arg("analyser"), py::arg("input_path"), py::arg("texts"),
+          py::arg("apply_switches") = true)
       .def("validate",
            [](ModelProject& p) {
              std::vector<InputProblem> problems;

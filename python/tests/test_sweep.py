@@ -144,3 +144,52 @@ def test_a_staged_sweep_edits_the_stages_its_key_names():
     assert off["status"].tolist() == ["error"]
     assert "stage[1].tiebacks.prestress" in off["error"].iloc[0]
     assert "switched off in stage 1" in off["error"].iloc[0]
+
+
+def _analysed(base, case):
+    """A case's results and status from a project read afresh for it."""
+    p = kestra.Project.from_text(base.file_text())
+    for key, value in case.items():
+        p.set(key, value)
+    a = p.analyse(texts=False)
+    return a.problems[0].results, a.status
+
+
+def test_a_thread_that_keeps_its_project_between_cases_gives_the_rows_of_fresh_ones():
+    # Cases of the same keys, each overwriting numbers, start from the
+    # project the case before left; a case that failed half-way (the second
+    # value refused) must not leave its first value to the next case.
+    wall = sand_over_clay()
+    cases = pd.DataFrame({"soil[1].friction_angle": [31.0, 33.5, 34.0, 30.5, 32.5],
+                          "soil[2].cohesion": [1200.0, 1700.0, "abc", 1500.0, 900.0],
+                          "wall_stiffness.ei": [4e9, 5e9, 6e9, 3e9, 5.3e9],
+                          "free_height": [120.0, 126.0, 114.0, 120.0, 132.0]})
+    df = kestra.sweep(wall, cases, workers=1)
+    assert df["status"].iloc[2] == "error"
+    for i in (0, 1, 3, 4):
+        results, status = _analysed(wall, cases.iloc[i].to_dict())
+        assert df["status"].iloc[i] == status
+        assert df["top_deflection"].iloc[i] == results["deflection"].iloc[0]
+        assert df["max_moment"].iloc[i] == results["moment"].abs().max()
+
+
+@pytest.mark.parametrize("key, overwrites", [
+    ("soil.friction_angle", True), ("soil[2].cohesion", True),
+    ("wall_stiffness.ei", True), ("free_height", True),
+    ("wall_stiffness[1].to_node", False),   # a node: an integer cell
+    ("soil_layers[2].soil_type", False),    # rebuilds the layer's parameters
+    ("units", False), ("apply_tiebacks", False), (lambda p, v: None, False)])
+def test_which_keys_overwrite_whatever_their_values_held(key, overwrites):
+    assert sand_over_clay()._overwrites(key) is overwrites
+
+
+@pytest.mark.parametrize("path", EXAMPLES)
+def test_the_text_leaves_out_what_the_switches_turn_off(path):
+    # A sweep does not apply the switches to the project it keeps: the text
+    # must be that of the project with the switches applied.
+    p = kestra.Project(path, check=False)
+    for stage in range(1, p.stage_count + 1):
+        p.stage = stage
+        text = p.file_text()
+        p._model.apply_switches_to_tables()
+        assert p.file_text() == text

@@ -544,6 +544,16 @@ TEST(ReadBackExp, EqualsWritingAndReadingTheField) {
     if (i % 3 == 0) v = std::round(v * 1e4) / 1e4 + 0.00005;  // near ties
     values.push_back(i % 2 ? -v : v);
   }
+  // The hard ones: each power of ten, the ties of three digits and the
+  // carries to the next power, with their neighbours one unit in the last
+  // place away, where a guessed exponent or a scaling is off by one.
+  for (int p = -40; p <= 40; ++p) {
+    for (double m : {1.0, 9.995, 9.9949999999999, 1.0005, 1.2345, 5.555, 9.99949}) {
+      const double v = m * std::pow(10.0, p);
+      for (double w : {v, std::nextafter(v, 0.0), std::nextafter(v, kInf)})
+        values.push_back(w);
+    }
+  }
   static const Layout kField("E10.3");
   int fast = 0;
   for (double x : values) {
