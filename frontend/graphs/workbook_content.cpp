@@ -91,6 +91,8 @@ class Builder {
   }
 
   void Text(int sheet, int row, int column, const std::string& text, bool heading = false) {
+    // An empty text leaves the cell empty, unless it carries a format.
+    if (text.empty() && !heading) return;
     WorkbookCell cell = At(sheet, row, column);
     if (text.size() > kMaxText) {
       throw SizeError{"Cell " + cell.Reference() + " of " + content_.Sheets[sheet].Name +
@@ -264,6 +266,14 @@ std::vector<std::pair<const TGraphPlot*, bool>> ExportList(const ResultGraphs& g
   }
   list.emplace_back(&graphs.PltCombine, true);
   return list;
+}
+
+std::vector<const TGraphPlot*> ExportedGraphs(const ResultGraphs& graphs) {
+  std::vector<const TGraphPlot*> exported;
+  for (const auto& [graph, enabled] : ExportList(graphs)) {
+    if (enabled) exported.push_back(graph);
+  }
+  return exported;
 }
 
 }  // namespace kestra

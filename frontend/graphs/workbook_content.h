@@ -89,5 +89,7 @@ bool BuildWorkbookContent(const std::vector<const TGraphPlot*>& graphs,
 // anything to export (a curve of more than one point; the combined earth
 // pressures always).
 std::vector<std::pair<const TGraphPlot*, bool>> ExportList(const ResultGraphs& graphs);
+// Those of them with anything to export, as the export ticks them.
+std::vector<const TGraphPlot*> ExportedGraphs(const ResultGraphs& graphs);
 
 }  // namespace kestra
