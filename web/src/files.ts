@@ -2,7 +2,10 @@
 // the browser has it, a file input and a download where it has not.
 import { bytesToText, textToBytes } from './engine';
 
-const types = [
+// The kinds of file a picker offers.
+export type FileKinds = { description: string; accept: Record<string, `.${string}`[]> }[];
+
+const types: FileKinds = [
   {
     description: 'KESTRA input data files',
     accept: { 'application/octet-stream': ['.ks5d', '.ks4d', '.ksd'] as `.${string}`[] },
@@ -61,7 +64,7 @@ export async function saveFile(
   name: string,
   data: Contents,
   handle?: FileSystemFileHandle,
-  kinds: typeof types = types,
+  kinds: FileKinds = types,
 ): Promise<{ name: string; handle?: FileSystemFileHandle } | undefined> {
   if (!handle && typeof w.showSaveFilePicker === 'function') {
     try {

@@ -3,18 +3,18 @@
 // module as the desktop program's export makes it; saved where the user
 // chooses, or downloaded where the browser cannot write files.
 import type { Engine } from './engine';
-import { saveFile } from './files';
+import { saveFile, type FileKinds } from './files';
 
 export interface WorkbookFile {
   error: string;
   file: Uint8Array;
 }
 
-const workbookTypes = [
+const workbookTypes: FileKinds = [
   {
     description: 'Excel Workbook',
     accept: {
-      'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet': ['.xlsx'] as `.${string}`[],
+      'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet': ['.xlsx'],
     },
   },
 ];
