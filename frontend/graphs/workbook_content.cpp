@@ -253,16 +253,10 @@ bool BuildWorkbookContent(const std::vector<const TGraphPlot*>& graphs,
 }
 
 std::vector<std::pair<const TGraphPlot*, bool>> ExportList(const ResultGraphs& graphs) {
-  const auto has_curve = [](const TGraphPlot& g) {
-    for (int k = 0; k < g.LineCount(CurveGroup::Lines); ++k) {
-      if (g.Line(CurveGroup::Lines, k).Points.size() > 1) return true;
-    }
-    return false;
-  };
   std::vector<std::pair<const TGraphPlot*, bool>> list;
   for (const TGraphPlot* g : {&graphs.pltPY, &graphs.pltDef, &graphs.pltShear, &graphs.pltMom,
                               &graphs.pltSoil, &graphs.pltLD}) {
-    list.emplace_back(g, has_curve(*g));
+    list.emplace_back(g, HasCurveToDraw(*g));
   }
   list.emplace_back(&graphs.PltCombine, true);
   return list;
