@@ -511,8 +511,9 @@ function bind(): void {
   $('getPlot').onclick = () => results && download(stem() + '.ks5p', results.plot);
   $('getNotes').onclick = () => results && download(stem() + '.ks5r', results.notes);
   $('exportWorkbook').onclick = () =>
-    results &&
-    exportWorkbook(engine, results.plot, stem()).then(status, (e) => status(`The workbook could not be written: ${e}`));
+    results
+      ? exportWorkbook(engine, results.plot, stem()).then(status, (e) => status(`The workbook could not be written: ${e}`))
+      : status('Run the analysis first: the workbook holds the graphs of a run.');
   document.querySelectorAll<HTMLButtonElement>('[role=tab]').forEach((b) => (b.onclick = () => selectTab(b.dataset.tab!)));
   const find = $<HTMLInputElement>('find');
   let hit = 0;
