@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser version and runs its tests: the WebAssembly engine and
-# project model against the native build, byte for byte (node); the number
+# project model against the native build, byte for byte (node), the
+# exported workbook too; the number
 # texts of the WebAssembly C++ library against the native one's; the page in
 # Debian's Chromium driven by playwright-core.
 #
@@ -9,10 +10,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-if ! dpkg-query -W -f='${Status}' chromium 2>/dev/null | grep -q "install ok installed"; then
+# The browser, and openpyxl to read the exported workbook back.
+missing=()
+for p in chromium python3-openpyxl; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update
-  apt-get install -y --no-install-recommends chromium
+  apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 bash scripts/build-web.sh
 

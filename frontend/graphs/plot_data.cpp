@@ -75,6 +75,13 @@ TGraphPlot Graph(const char* caption, const char* curve_name, const char* x,
 
 }  // namespace
 
+bool HasCurveToDraw(const TGraphPlot& graph) {
+  for (int k = 0; k < graph.LineCount(CurveGroup::Lines); ++k) {
+    if (graph.Line(CurveGroup::Lines, k).Points.size() > 1) return true;
+  }
+  return false;
+}
+
 ResultGraphs::ResultGraphs()
     : pltPY(Graph("p-y Curves", "Depth ", "y", "L", "p", "F/L", false)),
       pltDef(Graph("Deflection vs Depth", "Load #", "Deflection", "L", "Depth", "", true)),

@@ -75,6 +75,10 @@ class TGraphPlot {
   int units_ = 1;
 };
 
+// Whether the graph has anything to draw or export: a curve of its Lines
+// with more than one point.
+bool HasCurveToDraw(const TGraphPlot& graph);
+
 // The result graphs of the main window.
 struct ResultGraphs {
   ResultGraphs();

@@ -8,17 +8,9 @@
 namespace kestra {
 namespace {
 
-constexpr uint32_t kLocalSignature = 0x04034b50;
-constexpr uint32_t kCentralSignature = 0x02014b50;
-constexpr uint32_t kEndSignature = 0x06054b50;
-constexpr size_t kLocalSize = 30, kCentralSize = 46, kEndSize = 22;
-constexpr uint16_t kStored = 0, kDeflated = 8;
 // Deflate cannot expand data by more than about 1032 to 1, so a larger
 // claimed size marks a damaged entry rather than a reason to allocate.
 constexpr uint64_t kMaxRatio = 1032;
-// 1 January 1980, the earliest date a zip entry can carry: the parts of a
-// workbook need no time of their own, and a fixed one keeps files equal.
-constexpr uint16_t kDosDate = (1 << 5) | 1;
 
 uint32_t Get(const std::string& s, size_t at, int bytes) {
   uint32_t v = 0;
@@ -26,19 +18,6 @@ uint32_t Get(const std::string& s, size_t at, int bytes) {
     v = (v << 8) | static_cast<unsigned char>(s[at + static_cast<size_t>(i)]);
   }
   return v;
-}
-
-void Put(std::string& s, uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) {
-    s.push_back(static_cast<char>(v & 0xff));
-    v >>= 8;
-  }
-}
-
-uint32_t Crc(const std::string& data) {
-  // zlib takes at most uInt bytes a call; parts are limited to 4 GiB anyway.
-  return static_cast<uint32_t>(crc32(0L, reinterpret_cast<const Bytef*>(data.data()),
-                                     static_cast<uInt>(data.size())));
 }
 
 bool Fail(std::string* error, const std::string& why) {
@@ -83,11 +62,11 @@ bool Deflate(const std::string& data, std::string* out) {
 bool ReadZipParts(const std::string& archive, std::vector<ZipPart>* parts,
                   std::string* error) {
   parts->clear();
-  if (archive.size() < kEndSize) return Fail(error, "not a zip archive");
+  if (archive.size() < kZipEndSize) return Fail(error, "not a zip archive");
   // The end record sits before a comment of at most 65535 bytes.
-  size_t end = archive.size() - kEndSize;
+  size_t end = archive.size() - kZipEndSize;
   const size_t lowest = end > 0xffff ? end - 0xffff : 0;
-  while (Get(archive, end, 4) != kEndSignature) {
+  while (Get(archive, end, 4) != kZipEndSignature) {
     if (end == lowest) return Fail(error, "not a zip archive");
     --end;
   }
@@ -101,7 +80,7 @@ bool ReadZipParts(const std::string& archive, std::vector<ZipPart>* parts,
     return Fail(error, "damaged zip directory");
   }
   for (uint32_t n = 0; n < count; ++n) {
-    if (at + kCentralSize > end || Get(archive, at, 4) != kCentralSignature) {
+    if (at + kZipCentralSize > end || Get(archive, at, 4) != kZipCentralSignature) {
       return Fail(error, "damaged zip directory");
     }
     const uint32_t flags = Get(archive, at + 8, 2);
@@ -113,24 +92,24 @@ bool ReadZipParts(const std::string& archive, std::vector<ZipPart>* parts,
     const size_t extra_length = Get(archive, at + 30, 2);
     const size_t comment_length = Get(archive, at + 32, 2);
     const size_t local = Get(archive, at + 42, 4);
-    const size_t next = at + kCentralSize + name_length + extra_length + comment_length;
+    const size_t next = at + kZipCentralSize + name_length + extra_length + comment_length;
     if (next > end) return Fail(error, "damaged zip directory");
     ZipPart part;
-    part.Name = archive.substr(at + kCentralSize, name_length);
+    part.Name = archive.substr(at + kZipCentralSize, name_length);
     if (flags & 1) return Fail(error, part.Name + ": encrypted entries are not supported");
-    if (local + kLocalSize > archive.size() ||
-        Get(archive, local, 4) != kLocalSignature) {
+    if (local + kZipLocalSize > archive.size() ||
+        Get(archive, local, 4) != kZipLocalSignature) {
       return Fail(error, part.Name + ": damaged entry");
     }
-    const size_t data = local + kLocalSize + Get(archive, local + 26, 2) +
+    const size_t data = local + kZipLocalSize + Get(archive, local + 26, 2) +
                         Get(archive, local + 28, 2);
     if (data > archive.size() || packed > archive.size() - data) {
       return Fail(error, part.Name + ": damaged entry");
     }
-    if (method == kStored) {
+    if (method == kZipStored) {
       if (packed != size) return Fail(error, part.Name + ": damaged entry");
       part.Data = archive.substr(data, packed);
-    } else if (method == kDeflated) {
+    } else if (method == kZipDeflated) {
       if (size > kMaxRatio * packed + 1024 ||
           !Inflate(archive, data, packed, size, &part.Data)) {
         return Fail(error, part.Name + ": damaged entry");
@@ -138,7 +117,7 @@ bool ReadZipParts(const std::string& archive, std::vector<ZipPart>* parts,
     } else {
       return Fail(error, part.Name + ": unsupported compression method");
     }
-    if (Crc(part.Data) != crc) return Fail(error, part.Name + ": checksum error");
+    if (ZipCrc32(part.Data) != crc) return Fail(error, part.Name + ": checksum error");
     parts->push_back(std::move(part));
     at = next;
   }
@@ -147,61 +126,17 @@ bool ReadZipParts(const std::string& archive, std::vector<ZipPart>* parts,
 
 bool WriteZipParts(const std::vector<ZipPart>& parts, std::string* archive,
                    std::string* error) {
-  constexpr uint64_t kLimit = std::numeric_limits<uint32_t>::max();
-  if (parts.size() >= 0xffff) return Fail(error, "too many parts for a zip archive");
-  std::string out, directory;
+  std::vector<PackedZipPart> packed;
+  packed.reserve(parts.size());
   for (const ZipPart& part : parts) {
-    if (part.Data.size() >= kLimit || part.Name.size() > 0xffff) {
+    if (part.Data.size() >= std::numeric_limits<uint32_t>::max()) {
       return Fail(error, part.Name + ": too large for a zip archive");
     }
-    std::string packed;
-    if (!Deflate(part.Data, &packed)) return Fail(error, part.Name + ": compression failed");
-    const uint64_t offset = out.size();
-    if (offset + kLocalSize + part.Name.size() + packed.size() >= kLimit) {
-      return Fail(error, "too large for a zip archive");
-    }
-    const uint32_t crc = Crc(part.Data);
-    const auto header = [&](std::string& s, bool central) {
-      Put(s, central ? kCentralSignature : kLocalSignature, 4);
-      if (central) Put(s, 20, 2);  // made by: version 2.0
-      Put(s, 20, 2);               // needed to extract: version 2.0
-      Put(s, 0, 2);                // flags
-      Put(s, kDeflated, 2);
-      Put(s, 0, 2);                // time
-      Put(s, kDosDate, 2);
-      Put(s, crc, 4);
-      Put(s, static_cast<uint32_t>(packed.size()), 4);
-      Put(s, static_cast<uint32_t>(part.Data.size()), 4);
-      Put(s, static_cast<uint32_t>(part.Name.size()), 2);
-      Put(s, 0, 2);  // extra field length
-      if (central) {
-        Put(s, 0, 2);  // comment length
-        Put(s, 0, 2);  // disk
-        Put(s, 0, 2);  // internal attributes
-        Put(s, 0, 4);  // external attributes
-        Put(s, static_cast<uint32_t>(offset), 4);
-      }
-      s += part.Name;
-    };
-    header(out, false);
-    out += packed;
-    header(directory, true);
+    PackedZipPart p{part.Name, {}, kZipDeflated, ZipCrc32(part.Data), part.Data.size()};
+    if (!Deflate(part.Data, &p.Packed)) return Fail(error, part.Name + ": compression failed");
+    packed.push_back(std::move(p));
   }
-  if (out.size() + directory.size() >= kLimit) {
-    return Fail(error, "too large for a zip archive");
-  }
-  const uint32_t directory_offset = static_cast<uint32_t>(out.size());
-  out += directory;
-  Put(out, kEndSignature, 4);
-  Put(out, 0, 2);  // this disk
-  Put(out, 0, 2);  // disk of the directory
-  Put(out, static_cast<uint32_t>(parts.size()), 2);
-  Put(out, static_cast<uint32_t>(parts.size()), 2);
-  Put(out, static_cast<uint32_t>(directory.size()), 4);
-  Put(out, directory_offset, 4);
-  Put(out, 0, 2);  // comment length
-  *archive = std::move(out);
-  return true;
+  return WriteZipArchive(packed, archive, error);
 }
 
 }  // namespace kestra

@@ -7,12 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace kestra {
+#include "zip_archive.h"
 
-struct ZipPart {
-  std::string Name;
-  std::string Data;
-};
+namespace kestra {
 
 // Reads every entry of `archive`, in the order of its central directory.
 // False, with a reason in `error`, when the archive is damaged or uses a

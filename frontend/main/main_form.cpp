@@ -1089,11 +1089,7 @@ bool TMainForm::PlotAvailable() const {
 }
 
 bool TMainForm::GraphEnabled(const TGraphPlot& graph) const {
-  if (!PlotAvailable()) return false;
-  for (int k = 0; k < graph.LineCount(CurveGroup::Lines); ++k) {
-    if (graph.Line(CurveGroup::Lines, k).Points.size() > 1) return true;
-  }
-  return false;
+  return PlotAvailable() && HasCurveToDraw(graph);
 }
 
 void TMainForm::UpdateMenu(QMenu* menu) {

@@ -8,6 +8,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { createServer } from 'node:http';
 import { existsSync, readFileSync, readdirSync, statSync } from 'node:fs';
+import { workbookSeen } from './workbook_cells.mjs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -127,6 +128,20 @@ for (const file of examples) {
     }
   });
 }
+
+test('the exported workbook reads as the desktop program\'s', async () => {
+  for (const stem of ['cantilever-sand', 'three-stage-excavation']) {
+    await openExample(stem + '.ks5d');
+    assert.match(await run(), /^Analysed in/);
+    await page.click('[data-tab=graphs]');
+    const got = await downloadText('#exportWorkbook');
+    assert.equal(got.name, stem + '.xlsx');
+    assert.match(await page.textContent('#status'), new RegExp(`${stem}\\.xlsx`));
+    if (shots) await page.screenshot({ path: path.join(shots, 'web-workbook-export.png') });
+    assert.deepEqual(workbookSeen(Buffer.from(got.text, 'latin1')),
+      workbookSeen(readFileSync(path.join(reference, stem + '.xlsx'))), stem);
+  }
+});
 
 test('Save downloads the file when the browser cannot write it in place', async () => {
   await openExample('cantilever-sand.ks5d');

@@ -2,7 +2,10 @@
 // the browser has it, a file input and a download where it has not.
 import { bytesToText, textToBytes } from './engine';
 
-const types = [
+// The kinds of file a picker offers.
+export type FileKinds = { description: string; accept: Record<string, `.${string}`[]> }[];
+
+const types: FileKinds = [
   {
     description: 'KESTRA input data files',
     accept: { 'application/octet-stream': ['.ks5d', '.ks4d', '.ksd'] as `.${string}`[] },
@@ -39,8 +42,12 @@ export async function openFile(input: HTMLInputElement): Promise<OpenedFile | un
   });
 }
 
-export function download(name: string, text: string): void {
-  const url = URL.createObjectURL(new Blob([textToBytes(text)], { type: 'application/octet-stream' }));
+// A file's contents: text of one character per byte, or the bytes.
+type Contents = string | Uint8Array;
+const asBytes = (data: Contents) => (typeof data === 'string' ? textToBytes(data) : data);
+
+export function download(name: string, data: Contents): void {
+  const url = URL.createObjectURL(new Blob([asBytes(data)], { type: 'application/octet-stream' }));
   const a = document.createElement('a');
   a.href = url;
   a.download = name;
@@ -52,15 +59,16 @@ export function download(name: string, text: string): void {
 
 // Writes to `handle`, or asks for a place (Save As); without the API the
 // file is downloaded. Returns the handle and name written, undefined when
-// the user cancelled.
+// the user cancelled. `kinds` are the file types the picker offers.
 export async function saveFile(
   name: string,
-  text: string,
+  data: Contents,
   handle?: FileSystemFileHandle,
+  kinds: FileKinds = types,
 ): Promise<{ name: string; handle?: FileSystemFileHandle } | undefined> {
   if (!handle && typeof w.showSaveFilePicker === 'function') {
     try {
-      handle = await w.showSaveFilePicker({ suggestedName: name, types });
+      handle = await w.showSaveFilePicker({ suggestedName: name, types: kinds });
     } catch (e) {
       if ((e as DOMException).name === 'AbortError') return undefined;
       throw e;
@@ -68,10 +76,10 @@ export async function saveFile(
   }
   if (handle) {
     const writable = await (handle as any).createWritable();
-    await writable.write(textToBytes(text));
+    await writable.write(asBytes(data));
     await writable.close();
     return { name: handle.name, handle };
   }
-  download(name, text);
+  download(name, data);
   return { name };
 }

@@ -13,6 +13,7 @@
 
 #include "assign_error.h"
 #include "data_edit.h"
+#include "embind_bytes.h"
 #include "enum_column.h"
 #include "float_column.h"
 #include "input_file_kind.h"
@@ -52,13 +53,6 @@ std::vector<int> PathOf(const val& path) {
 // call into JavaScript, not one per number.
 val Numbers(const std::vector<double>& v) {
   return val::global("Float64Array").new_(emscripten::typed_memory_view(v.size(), v.data()));
-}
-
-// A long text as its bytes (Uint8Array): embind's string hand-over goes
-// character by character.
-val ByteArray(const std::string& s) {
-  return val::global("Uint8Array").new_(emscripten::typed_memory_view(
-      s.size(), reinterpret_cast<const unsigned char*>(s.data())));
 }
 
 val StationRows(const ProblemResults& p) {

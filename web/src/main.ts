@@ -2,6 +2,7 @@ import './style.css';
 import { Engine } from './engine';
 import type { AnalysisResults, InputProblem, ProjectState, RunOutcome, TableView } from './engine_types';
 import { download, openFile, saveFile } from './files';
+import { exportWorkbook } from './workbook';
 import { drawGraphs } from './graphs';
 import { findAll } from './find';
 import { drawSideView, type SidePrimitive } from './side_view';
@@ -509,6 +510,10 @@ function bind(): void {
   $('getReport').onclick = () => results && download(stem() + '.ks5o', results.report);
   $('getPlot').onclick = () => results && download(stem() + '.ks5p', results.plot);
   $('getNotes').onclick = () => results && download(stem() + '.ks5r', results.notes);
+  $('exportWorkbook').onclick = () =>
+    results
+      ? exportWorkbook(engine, results.plot, stem()).then(status, (e) => status(`The workbook could not be written: ${e}`))
+      : status('Run the analysis first: the workbook holds the graphs of a run.');
   document.querySelectorAll<HTMLButtonElement>('[role=tab]').forEach((b) => (b.onclick = () => selectTab(b.dataset.tab!)));
   const find = $<HTMLInputElement>('find');
   let hit = 0;

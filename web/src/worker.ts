@@ -64,6 +64,9 @@ const methods: Record<string, (...args: any[]) => unknown> = {
   validate: () => project.validate(),
   sideView: (width: number, height: number) => project.sideView(width, height),
   scene: (plot: string, deformed: boolean, factor: number) => project.scene(plot, deformed, factor),
+  // The workbook of a run's graphs, for the project as Save writes it.
+  workbook: (plot: string) =>
+    kestra.workbook(project.fileText(), (project.fileName() || 'Untitled.ks5d').replace(/^.*[\\/]/, '').replace(/\.[^.]*$/, '.ks5d'), plot),
   run,
   analyseText: (text: string, name: string, date?: object) => rows(kestra.analyse(text, name, date ?? null)),
 };

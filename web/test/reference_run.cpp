@@ -8,7 +8,9 @@
 // OUTDIR gets NAME.saved (the file as Save writes it), NAME.message (what
 // the reader said, empty when it read everything), NAME.switched (the
 // same after a switch to the other unit system) and NAME.ks5o,
-// NAME.ks5p, NAME.ks5r (the analysis of IN's text, named as NAME.ks5d).
+// NAME.ks5p, NAME.ks5r (the analysis of IN's text, named as NAME.ks5d),
+// and the workbook of its graphs: NAME.xlsx as the desktop program exports
+// it (workbook library), NAME.own.xlsx from the page's own writer.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -19,12 +21,15 @@
 #include <iterator>
 #include <string>
 
+#include "excel_export.h"
 #include "input_file_kind.h"
 #include "input_file_writer.h"
 #include "input_tables.h"
 #include "kestra/analysis.h"
 #include "project.h"
 #include "units.h"
+#include "workbook_content.h"
+#include "workbook_writer.h"
 
 namespace fs = std::filesystem;
 
@@ -85,7 +90,24 @@ int main(int argc, char** argv) {
   options.time = {2015, 5, 16, 12, 0, 0};
   const kestra::AnalysisResults results = kestra::Analyse(text, options);
 
-  bool ok = Write(out / (stem + ".saved"), project.InputText());
+  bool ok = true;
+  if (results.error.empty()) {
+    kestra::ResultGraphs graphs;
+    std::string error;
+    kestra::WorkbookContent content;
+    std::string own;
+    const bool written =
+        kestra::LoadPlotFile(graphs, results.plot,
+                             kestra::PlotProjectOf(project.Data(), tables), &error) &&
+        kestra::ExportGraphsToExcel(kestra::ExportedGraphs(graphs),
+                                    (out / (stem + ".xlsx")).string(), &error) &&
+        kestra::BuildWorkbookContent(kestra::ExportedGraphs(graphs), &content, &error) &&
+        kestra::WriteWorkbookFile(content, &own, &error) &&
+        Write(out / (stem + ".own.xlsx"), own);
+    if (!written) std::fprintf(stderr, "%s: workbook: %s\n", name.c_str(), error.c_str());
+    ok = written;
+  }
+  ok = Write(out / (stem + ".saved"), project.InputText()) && ok;
   ok = Write(out / (stem + ".message"), message) && ok;
   // The other unit system: the converted numbers' text must not depend on
   // the machine.
