@@ -90,11 +90,12 @@ int FontPixels(int dpi, int size_font) {
 }
 int LineHeight(int pixels) { return pixels + pixels / 6 + 1; }
 
-// Label widths without a font at hand: half the font size a character, the
-// same in every build, so that the label stride does not depend on the
-// browser.
+// Text widths without a font at hand: three fifths of the font size a
+// character (room for the wider serif faces a browser may substitute for
+// Times), the same in every build, so that the layout does not depend on
+// the browser.
 int TextWidth(const std::string& s, int pixels) {
-  return static_cast<int>(s.size()) * pixels / 2;
+  return static_cast<int>(s.size()) * pixels * 3 / 5;
 }
 
 // --- The graph ------------------------------------------------------------
