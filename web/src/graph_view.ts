@@ -68,7 +68,11 @@ export class GraphView {
       this.plot = plot;
       this.ranges = [];
     }
-    this.list = await this.engine.call<ListEntry[]>('graphList', this.plot);
+    try {
+      this.list = await this.engine.call<ListEntry[]>('graphList', this.plot);
+    } catch (e) {
+      this.list = { error: `The graphs cannot be drawn: ${(e as Error).message}` } as unknown as ListEntry[];
+    }
     if (!Array.isArray(this.list)) {
       this.box.replaceChildren(element('p', { className: 'warning', textContent: (this.list as { error: string }).error }));
       return;
@@ -90,9 +94,14 @@ export class GraphView {
     const area = this.box.querySelector<HTMLElement>('.graph-area');
     const width = Math.max(480, Math.floor((area ?? this.box).clientWidth || 1000));
     const height = Math.max(360, Math.min(Math.floor(window.innerHeight - 190), Math.round(width * 0.62)));
-    const scene = await this.engine.call<GraphScene>('graphScene', this.plot, {
-      ...this.current(), kind: this.kind, width, height, ranges: this.ranges, ...change,
-    });
+    let scene: GraphScene;
+    try {
+      scene = await this.engine.call<GraphScene>('graphScene', this.plot, {
+        ...this.current(), kind: this.kind, width, height, ranges: this.ranges, ...change,
+      });
+    } catch (e) {
+      scene = { error: `The graph cannot be drawn: ${(e as Error).message}` } as GraphScene;
+    }
     if (ticket !== this.drawn) return;
     if (scene.error) {
       this.box.replaceChildren(element('p', { className: 'warning', textContent: scene.error }));
