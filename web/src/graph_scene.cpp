@@ -144,8 +144,12 @@ bool Contains(const std::vector<int>& v, int x) {
 void ApplyOptions(TGraphPlot& plot, const GraphOptions& o) {
   ActivateFirstCurves(plot);
   const int n = plot.LineCount(CurveGroup::Lines);
-  if (o.active)
-    for (int k = 0; k < n; ++k) plot.Line(CurveGroup::Lines, k).Active = Contains(*o.active, k);
+  if (o.active) {
+    std::vector<std::string> states;
+    for (int k = 0; k < n; ++k)
+      states.push_back(Contains(*o.active, k) ? kCurveActive : kCurveInactive);
+    ApplyCurveStates(plot, states);
+  }
   for (int k = 0; k < n; ++k) plot.Line(CurveGroup::Lines, k).Visible = !Contains(o.hidden, k);
   if (!o.names.empty()) ApplyCurveNames(plot, o.names);
   plot.ShowLegend = o.show_legend;
@@ -403,13 +407,17 @@ std::string Scene(TGraphPlot& plot, const GraphOptions& o) {
   // What the option dialogs list: every curve of the graph.
   std::vector<int> all(static_cast<size_t>(main_count));
   for (int c = 0; c < main_count; ++c) all[static_cast<size_t>(c)] = c;
+  const std::vector<int> colours = CurveColourIndices(plot);
   json += ",\"hasLayers\":" + std::string(plot.LineCount(CurveGroup::LayerLines) > 0 ? "true" : "false") +
           ",\"hasWall\":" + (plot.WallLineCount > 0 ? "true" : "false") +
           ",\"curves\":" + List(all, [&](int c) {
             const TLine& line = plot.Line(CurveGroup::Lines, c);
             return "{\"name\":" + Quoted(plot.CurveLabel(line)) + ",\"active\":" +
                    (line.Active ? "true" : "false") + ",\"visible\":" +
-                   (line.Visible ? "true" : "false") + "}";
+                   (line.Visible ? "true" : "false") + ",\"colour\":" +
+                   (colours[static_cast<size_t>(c)] < 0 ? std::string("null")
+                                                        : Quoted(Colour(colours[static_cast<size_t>(c)]))) +
+                   "}";
           });
   return json + "}";
 }

@@ -40,7 +40,7 @@ export interface GraphScene {
   strip: SceneStrip | null;
   hasLayers: boolean;
   hasWall: boolean;
-  curves: { name: string; active: boolean; visible: boolean }[];
+  curves: { name: string; active: boolean; visible: boolean; colour: string | null }[];
 }
 
 export function escapeXml(s: string): string {

@@ -163,6 +163,8 @@ export class GraphView {
     s.curves.forEach((curve, k) => {
       const name = element('input', { value: curve.name, size: 22 });
       name.dataset.curve = String(k);
+      // In the curve's colour, as the legend dialog shows it.
+      if (curve.colour) name.style.color = curve.colour;
       name.onchange = () => {
         if (!name.value) {
           window.alert('The line must have a name!');
