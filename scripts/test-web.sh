@@ -31,12 +31,14 @@ if [ ! -f "$native/CMakeCache.txt" ]; then
     -DKESTRA_BUILD_TESTS=ON -DKESTRA_BUILD_GUI=OFF -DKESTRA_BUILD_PYTHON=OFF \
     -DKESTRA_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
 fi
-cmake --build "$native" -j "$jobs" --target web_reference
+cmake --build "$native" -j "$jobs" --target web_reference web_graph_reference
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for f in examples/*.ks5d; do
   "$native/bin/web_reference" "$f" "$work"
+  stem=$(basename "$f" .ks5d)
+  "$native/bin/web_graph_reference" "$f" "$work/$stem.ks5p" > "$work/$stem.graphs.json"
 done
 # Files of the older formats; one of them is refused with a message.
 for f in tests/frontend/data/*.ks4d tests/frontend/data/*.ksd; do

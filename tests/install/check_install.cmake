@@ -1,7 +1,8 @@
 # Installs the build into a scratch folder, as a package would lay it out
 # under /usr, checks the layout, and analyses an example with the installed
 # runner from a folder of its own.
-#   cmake -DBUILD=... -DWORK=... -DLIBDIR=... -DGUI=ON|OFF -P check_install.cmake
+#   cmake -DBUILD=... -DWORK=... -DLIBDIR=... -DGUI=ON|OFF [-DWEB=dist] -P check_install.cmake
+# WEB: the built page's folder; when it holds a page, the page is installed.
 foreach(var BUILD WORK LIBDIR GUI)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "${var} is not set")
@@ -36,6 +37,12 @@ if(GUI)
     usr/share/mime/packages/kestra.xml
     usr/share/icons/hicolor/scalable/apps/kestra.svg
     usr/share/icons/hicolor/48x48/apps/kestra.png)
+endif()
+if(WEB AND EXISTS ${WEB}/index.html)
+  list(APPEND expected
+    usr/share/kestra/web/index.html
+    usr/share/kestra/web/engine/kestra.js
+    usr/share/kestra/web/engine/kestra.wasm)
 endif()
 set(missing)
 foreach(file ${expected})

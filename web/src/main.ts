@@ -3,7 +3,7 @@ import { Engine } from './engine';
 import type { AnalysisResults, InputProblem, ProjectState, RunOutcome, TableView } from './engine_types';
 import { download, openFile, saveFile } from './files';
 import { exportWorkbook } from './workbook';
-import { drawGraphs } from './graphs';
+import { GraphView } from './graph_view';
 import { findAll } from './find';
 import { drawSideView, type SidePrimitive } from './side_view';
 import type { SceneData, View3d } from './view3d';
@@ -387,9 +387,6 @@ async function run(): Promise<void> {
         ? `The analysis stopped: ${results.error}`
         : `Analysed in ${outcome.milliseconds?.toFixed(0)} ms`,
     );
-    const select = $<HTMLSelectElement>('graphProblem');
-    select.innerHTML = '';
-    results.problems.forEach((p, i) => select.add(new Option(`${i + 1}: ${p.title}`, String(i))));
     selectTab(results.error ? 'report' : 'summary');
   } catch (e) {
     status(`The engine failed: ${(e as Error).message}`);
@@ -450,10 +447,12 @@ function renderSummary(r: AnalysisResults): void {
   }
 }
 
+let graphView: GraphView | undefined;
+
 function drawSelectedGraphs(): void {
   if (!results) return;
-  const p = results.problems[Number(($('graphProblem') as HTMLSelectElement).value) || 0];
-  if (p) drawGraphs($('graphs'), p);
+  graphView ??= new GraphView($('graphs'), engine, results.plot);
+  void graphView.show(results.plot);
 }
 
 async function showSideView(): Promise<void> {
@@ -502,7 +501,6 @@ function bind(): void {
     if (shown.length) showTable(shown);
     else showValues();
   };
-  $('graphProblem').onchange = () => drawSelectedGraphs();
   $('deformed').onchange = () => showScene();
   $('factor').onchange = () => showScene();
   // The three files the desktop program writes beside the input file.

@@ -28,6 +28,12 @@ function state(): ProjectState {
   };
 }
 
+// The name the graphs read the project's text under: it is always the
+// current format's text, whatever file it came from.
+function baseName(): string {
+  return (project.fileName() || 'Untitled').replace(/^.*[\\/]/, '').replace(/\.[^.]*$/, '') + '.ks5d';
+}
+
 // `date` fixes the report's date (tests); absent, the engine takes now.
 function run(date?: object): RunOutcome {
   const problems = project.validate();
@@ -68,6 +74,9 @@ const methods: Record<string, (...args: any[]) => unknown> = {
   workbook: (plot: string) =>
     kestra.workbook(project.fileText(), (project.fileName() || 'Untitled.ks5d').replace(/^.*[\\/]/, '').replace(/\.[^.]*$/, '.ks5d'), plot),
   run,
+  graphList: (plot: string) => JSON.parse(kestra.graphList(plot, project.fileText(), baseName())),
+  graphScene: (plot: string, options: object) =>
+    JSON.parse(kestra.graphScene(plot, project.fileText(), baseName(), options)),
   analyseText: (text: string, name: string, date?: object) => rows(kestra.analyse(text, name, date ?? null)),
 };
 
