@@ -72,6 +72,8 @@ export interface ProjectState {
   currentStage: number;
   tables: TableEntry[];
   scalars: Record<string, string>;
+  // Tables whose Apply switch is off.
+  switchedOff: string[];
 }
 
 export interface RunOutcome {

@@ -67,11 +67,15 @@ export async function saveFile(
     }
   }
   if (handle) {
-    const writable = await (handle as any).createWritable();
-    await writable.write(textToBytes(text));
-    await writable.close();
+    await writeBytes(handle, text);
     return { name: handle.name, handle };
   }
   download(name, text);
   return { name };
+}
+
+export async function writeBytes(handle: FileSystemFileHandle, text: string): Promise<void> {
+  const writable = await (handle as any).createWritable();
+  await writable.write(textToBytes(text));
+  await writable.close();
 }

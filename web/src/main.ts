@@ -3,6 +3,8 @@ import { Engine } from './engine';
 import type { AnalysisResults, InputProblem, ProjectState, RunOutcome, TableView } from './engine_types';
 import { download, openFile, saveFile } from './files';
 import { drawGraphs } from './graphs';
+import { showForms } from './forms';
+import { forgetStageFolder, saveStageFiles } from './stage_save';
 import { findAll } from './find';
 import { drawSideView, type SidePrimitive } from './side_view';
 import type { SceneData, View3d } from './view3d';
@@ -54,12 +56,18 @@ function refreshState(s: ProjectState): void {
   values.textContent = 'Values and Options';
   values.dataset.name = '';
   values.onclick = () => showValues();
-  nav.append(values);
+  const forms = document.createElement('button');
+  forms.textContent = 'Dialogs and Options';
+  forms.dataset.name = '#forms';
+  forms.onclick = () => showDialogs();
+  nav.append(forms, values);
   for (const t of s.tables) {
     const b = document.createElement('button');
     b.textContent = t.title;
     b.dataset.name = t.name;
     b.onclick = () => showTable([{ name: t.name, path: [], title: t.title }]);
+    // A table whose Apply switch is off takes no part: shown disabled.
+    b.disabled = s.switchedOff.includes(t.name);
     nav.append(b);
   }
 }
@@ -267,6 +275,37 @@ function showValues(): void {
   );
 }
 
+// The dialogs and options as forms (forms.ts).
+function showDialogs(): Promise<void> {
+  shown = [];
+  view = undefined;
+  selectTab('input');
+  showMessage('');
+  $('tableTitle').textContent = 'Dialogs and Options';
+  $('tablePath').innerHTML = '';
+  $('tableTools').innerHTML = '';
+  document.querySelectorAll<HTMLButtonElement>('#tables button').forEach((b) =>
+    b.classList.toggle('active', b.dataset.name === '#forms'),
+  );
+  return showForms({
+    engine,
+    box: $('grid'),
+    showMessage,
+    changed: afterEdit,
+    openTable: (name) => {
+      const t = project.tables.find((x) => x.name === name);
+      if (t) showTable([{ name: t.name, path: [], title: t.title }]);
+    },
+    unitsChanged: async (units) => refreshState(await engine.call<ProjectState>('setUnits', units)),
+    setStageCount: async (count) => {
+      const { message, state } = await engine.call<{ message: string; state: ProjectState }>('setStageCount', count);
+      refreshState(state);
+      return message;
+    },
+    switchToStage: async (stage) => refreshState(await engine.call<ProjectState>('switchToStage', stage)),
+  });
+}
+
 async function confirmDiscard(): Promise<boolean> {
   if (!project?.modified) return true;
   return window.confirm('The project has changed. Discard the changes?');
@@ -275,6 +314,7 @@ async function confirmDiscard(): Promise<boolean> {
 async function newProject(): Promise<void> {
   if (!(await confirmDiscard())) return;
   handle = undefined;
+  forgetStageFolder();
   results = undefined;
   clearResults();
   refreshState(await engine.call<ProjectState>('newProject'));
@@ -288,6 +328,7 @@ async function open(): Promise<void> {
   if (!file) return;
   const { message, state } = await engine.call<{ message: string; state: ProjectState }>('open', file.text, file.name);
   handle = file.name.toLowerCase().endsWith('.ks5d') ? file.handle : undefined;
+  forgetStageFolder();
   results = undefined;
   clearResults();
   refreshState(state);
@@ -304,23 +345,8 @@ async function save(as: boolean): Promise<void> {
   handle = written.handle;
   name = written.name;
   refreshState(await engine.call<ProjectState>('markSaved', name));
-  // A staged project's stage files go beside it: one link each, as a page
-  // may not start several downloads at once.
-  const links = $('stageFiles');
-  links.replaceChildren();
-  links.hidden = project.stageCount <= 1;
-  if (project.stageCount > 1) {
-    links.append('Stage files to keep beside it: ');
-    for (const stage of await engine.call<{ name: string; text: string }[]>('stageTexts')) {
-      if (!stage.text) continue;
-      const b = document.createElement('button');
-      b.className = 'link';
-      b.textContent = stage.name.replace(/^.*[\\/]/, '');
-      b.onclick = () => download(b.textContent!, stage.text);
-      links.append(b);
-    }
-  }
-  status(`Saved ${name}`);
+  const stages = await saveStageFiles(engine, $('stageFiles'), handle);
+  status(`Saved ${name}${stages}`);
 }
 
 function clearResults(): void {
@@ -494,11 +520,13 @@ function bind(): void {
   $('units').onchange = async () => {
     refreshState(await engine.call<ProjectState>('setUnits', Number(($('units') as HTMLSelectElement).value)));
     if (shown.length) showTable(shown);
+    else if (document.querySelector('#tables button.active')?.getAttribute('data-name') === '#forms') showDialogs();
     else showValues();
   };
   $('stage').onchange = async () => {
     refreshState(await engine.call<ProjectState>('switchToStage', Number(($('stage') as HTMLSelectElement).value)));
     if (shown.length) showTable(shown);
+    else if (document.querySelector('#tables button.active')?.getAttribute('data-name') === '#forms') showDialogs();
     else showValues();
   };
   $('graphProblem').onchange = () => drawSelectedGraphs();

@@ -3,6 +3,7 @@
 // answer is {id, result} or {id, error}.
 /// <reference lib="webworker" />
 import { rows } from './results';
+import { formMethods, switchedOff } from './forms_worker';
 import type { ProjectState, RunOutcome } from './engine_types';
 
 declare function importScripts(...urls: string[]): void;
@@ -25,6 +26,7 @@ function state(): ProjectState {
     currentStage: project.currentStage(),
     tables: project.tables(),
     scalars: project.scalars(),
+    switchedOff: switchedOff(project),
   };
 }
 
@@ -64,6 +66,7 @@ const methods: Record<string, (...args: any[]) => unknown> = {
   validate: () => project.validate(),
   sideView: (width: number, height: number) => project.sideView(width, height),
   scene: (plot: string, deformed: boolean, factor: number) => project.scene(plot, deformed, factor),
+  ...formMethods(() => project),
   run,
   analyseText: (text: string, name: string, date?: object) => rows(kestra.analyse(text, name, date ?? null)),
 };
