@@ -241,15 +241,23 @@ function keepShownTableMarked(): void {
   );
 }
 
-// The values outside the tables, each a field taking an expression.
-function showValues(): void {
+// The work area for a panel that is no table: `name` marks its entry.
+function showPanel(title: string, name: string): void {
   shown = [];
   view = undefined;
   selectTab('input');
   showMessage('');
-  $('tableTitle').textContent = 'Values and Options';
+  $('tableTitle').textContent = title;
   $('tablePath').innerHTML = '';
   $('tableTools').innerHTML = '';
+  document.querySelectorAll<HTMLButtonElement>('#tables button').forEach((b) =>
+    b.classList.toggle('active', b.dataset.name === name),
+  );
+}
+
+// The values outside the tables, each a field taking an expression.
+function showValues(): void {
+  showPanel('Values and Options', '');
   const form = document.createElement('div');
   form.className = 'values';
   for (const [name, value] of Object.entries(project.scalars)) {
@@ -270,23 +278,11 @@ function showValues(): void {
   }
   $('grid').innerHTML = '';
   $('grid').append(form);
-  document.querySelectorAll<HTMLButtonElement>('#tables button').forEach((b) =>
-    b.classList.toggle('active', b.dataset.name === ''),
-  );
 }
 
 // The dialogs and options as forms (forms.ts).
 function showDialogs(): Promise<void> {
-  shown = [];
-  view = undefined;
-  selectTab('input');
-  showMessage('');
-  $('tableTitle').textContent = 'Dialogs and Options';
-  $('tablePath').innerHTML = '';
-  $('tableTools').innerHTML = '';
-  document.querySelectorAll<HTMLButtonElement>('#tables button').forEach((b) =>
-    b.classList.toggle('active', b.dataset.name === '#forms'),
-  );
+  showPanel('Dialogs and Options', '#forms');
   return showForms({
     engine,
     box: $('grid'),
@@ -510,6 +506,13 @@ async function showScene(): Promise<void> {
   view3d.show(data);
 }
 
+// The table or panel shown, again after the units or the stage changed.
+function redrawShown(): void {
+  if (shown.length) showTable(shown);
+  else if (document.querySelector('#tables button.active')?.getAttribute('data-name') === '#forms') showDialogs();
+  else showValues();
+}
+
 function bind(): void {
   $('new').onclick = () => newProject();
   $('open').onclick = () => open();
@@ -519,15 +522,11 @@ function bind(): void {
   $('print').onclick = () => window.print();
   $('units').onchange = async () => {
     refreshState(await engine.call<ProjectState>('setUnits', Number(($('units') as HTMLSelectElement).value)));
-    if (shown.length) showTable(shown);
-    else if (document.querySelector('#tables button.active')?.getAttribute('data-name') === '#forms') showDialogs();
-    else showValues();
+    redrawShown();
   };
   $('stage').onchange = async () => {
     refreshState(await engine.call<ProjectState>('switchToStage', Number(($('stage') as HTMLSelectElement).value)));
-    if (shown.length) showTable(shown);
-    else if (document.querySelector('#tables button.active')?.getAttribute('data-name') === '#forms') showDialogs();
-    else showValues();
+    redrawShown();
   };
   $('graphProblem').onchange = () => drawSelectedGraphs();
   $('deformed').onchange = () => showScene();
