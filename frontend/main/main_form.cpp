@@ -1119,10 +1119,10 @@ void TMainForm::DataMenuShow() {
   enable("DataEICurves", d.ApplyEICurves);
   enable("DataPYMod", d.ApplyPYModifiers);
   enable("DataRebar", d.ApplySurcharge);
-  const bool soil = d.KeepGeneratedPressure != 0 || d.GeneratePYCurves == 1;
+  const bool soil = SoilDataOffered(d);
   enable("DataAxLoads", soil);
   enable("DataCSD", soil);
-  const bool user_pressure = d.PressureDistribution == 1;
+  const bool user_pressure = UserPressureOffered(d);
   enable("DistributedActiveEarthPressureMenu", user_pressure);
   Menu(QStringLiteral("DataLoading"))->menuAction()->setEnabled(user_pressure);
   const bool both = d.LongTermAnalysis && d.StageCount == 1;
@@ -1244,8 +1244,7 @@ void TMainForm::UpdateToolbar() {
   set("btnLD", GraphEnabled(graphs_.pltLD));
   set("btnViewOutput", QFileInfo(CurrentFile(".ks5o")).isFile());
   const TProgramData& d = Data();
-  set("btnSoilLayers", !d.LongTermAnalysis &&
-                           (d.KeepGeneratedPressure != 0 || d.GeneratePYCurves == 1));
+  set("btnSoilLayers", !d.LongTermAnalysis && SoilDataOffered(d));
   set("btnStaged", !d.LongTermAnalysis);
   set("btnDeformed", def);
 }

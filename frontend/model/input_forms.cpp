@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "input_tables.h"
 #include "units.h"
 
 namespace kestra {
@@ -140,6 +141,30 @@ void StoreShown(TProgramData& data, const FormField& field, Extended shown) {
   } else {
     data.*field.member = stored;
   }
+}
+
+bool SoilDataOffered(const TProgramData& data) {
+  return data.KeepGeneratedPressure != 0 || data.GeneratePYCurves == 1;
+}
+
+bool UserPressureOffered(const TProgramData& data) {
+  return data.PressureDistribution == 1;
+}
+
+std::vector<const TGridTable*> TablesNotOffered(const TProgramData& data) {
+  InputTables& t = data.Tables();
+  std::vector<const TGridTable*> out;
+  for (const ApplyItem& item : kApply) {
+    if (!const_cast<TProgramData&>(data).Switch(item.which)) {
+      out.push_back(&data.SwitchTable(item.which));
+    }
+  }
+  const bool long_term = data.LongTermAnalysis && data.StageCount == 1;
+  if (!SoilDataOffered(data)) out.push_back(&t.NewSoil);
+  if (!SoilDataOffered(data) || !long_term) out.push_back(&t.LongSoil);
+  if (!UserPressureOffered(data)) out.push_back(&t.DistLoad);
+  if (!UserPressureOffered(data) || !long_term) out.push_back(&t.LongDist);
+  return out;
 }
 
 std::string TitleLine(std::string text) {

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "number_text.h"
 #include "program_data.h"
@@ -75,6 +76,17 @@ inline constexpr char kTitleCaption[] = "Enter text line for project description
 inline constexpr int kTitleMaxLength = 80;
 inline constexpr char kStageCountCaption[] =
     "Enter the total number of stages (Max. = 5, Min =2)";
+
+// What the Data menu offers. The soil layers and the wall configuration
+// while the soil data are written (p-y curves generated, or a file's
+// generated pressure kept); the distributed pressure when the user gives
+// the earth pressure.
+bool SoilDataOffered(const TProgramData& data);
+bool UserPressureOffered(const TProgramData& data);
+// The tables the Data menu does not offer now: those of the rules above,
+// an Apply switch's table while the switch is off, and the long-term ones
+// outside long-term mode.
+std::vector<const TGridTable*> TablesNotOffered(const TProgramData& data);
 
 // The staged-construction dialog's explanation.
 inline constexpr char kStagedExplanation[] =

@@ -72,8 +72,8 @@ export interface ProjectState {
   currentStage: number;
   tables: TableEntry[];
   scalars: Record<string, string>;
-  // Tables whose Apply switch is off.
-  switchedOff: string[];
+  // Tables the options leave out now (an Apply switch off, ...).
+  notOffered: string[];
 }
 
 export interface RunOutcome {

@@ -150,6 +150,8 @@ function render(host: FormsHost, s: FormsState): void {
   }
 
   const csd = section('Wall Configuration', 'dlgCSD');
+  // Offered as the Data menu offers it: while the soil data are written.
+  csd.disabled = !s.soilDataOffered;
   for (const f of s.csd) {
     csd.append(field(f));
     for (const n of f.notes) csd.append(note(n));

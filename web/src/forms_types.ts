@@ -30,6 +30,7 @@ export interface FormsState {
   pressureDistribution: number;
   generatePY: boolean;
   apply: ApplyItemView[];
+  soilDataOffered: boolean;
   longTerm: boolean;
   stageCount: number;
   currentStage: number;

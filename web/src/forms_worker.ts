@@ -37,11 +37,11 @@ export function formMethods(project: () => any): Record<string, (...args: any[])
   };
 }
 
-// The tables whose Apply switch is off: the page shows them disabled.
-export function switchedOff(project: any): string[] {
+// The tables the Data menu does not offer now: the page shows them disabled.
+export function tablesNotOffered(project: any): string[] {
   const forms = project.forms();
   try {
-    return (forms.state() as FormsState).apply.filter((a) => !a.on).map((a) => a.table);
+    return forms.tablesNotOffered();
   } finally {
     forms.delete();
   }

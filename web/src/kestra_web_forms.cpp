@@ -82,6 +82,7 @@ val WebForms::State() const {
     apply.call<void>("push", a);
   }
   o.set("apply", apply);
+  o.set("soilDataOffered", SoilDataOffered(d));
   o.set("longTerm", d.LongTermAnalysis);
   o.set("stageCount", d.StageCount);
   o.set("currentStage", d.CurrentStage);
@@ -89,6 +90,14 @@ val WebForms::State() const {
   o.set("maxStages", kMaxStages);
   o.set("stagedExplanation", std::string(kStagedExplanation));
   return o;
+}
+
+val WebForms::TablesNotOffered() const {
+  val names = val::array();
+  for (const TGridTable* t : kestra::TablesNotOffered(project_->Data())) {
+    names.call<void>("push", project_->Tables().ComponentName(*t));
+  }
+  return names;
 }
 
 std::string WebForms::SetField(const std::string& name, const std::string& text) {
@@ -162,6 +171,7 @@ EMSCRIPTEN_BINDINGS(kestra_forms) {
   using kestra::WebForms;
   emscripten::class_<WebForms>("Forms")
       .function("state", &WebForms::State)
+      .function("tablesNotOffered", &WebForms::TablesNotOffered)
       .function("setField", &WebForms::SetField)
       .function("setTitle", &WebForms::SetTitle)
       .function("setSwitch", &WebForms::SetSwitch)

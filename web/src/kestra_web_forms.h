@@ -19,6 +19,8 @@ class WebForms {
   emscripten::val State() const;
   // A numeric field by component name, checked as the dialog's field
   // checks it; the message of a bad entry, empty when stored.
+  // The component names of the tables the Data menu does not offer now.
+  emscripten::val TablesNotOffered() const;
   std::string SetField(const std::string& name, const std::string& text);
   void SetTitle(const std::string& text);
   // An Apply item by component name.

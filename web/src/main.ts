@@ -66,8 +66,8 @@ function refreshState(s: ProjectState): void {
     b.textContent = t.title;
     b.dataset.name = t.name;
     b.onclick = () => showTable([{ name: t.name, path: [], title: t.title }]);
-    // A table whose Apply switch is off takes no part: shown disabled.
-    b.disabled = s.switchedOff.includes(t.name);
+    // A table the options leave out (its Apply switch off, ...): disabled.
+    b.disabled = s.notOffered.includes(t.name);
     nav.append(b);
   }
 }

@@ -3,7 +3,7 @@
 // answer is {id, result} or {id, error}.
 /// <reference lib="webworker" />
 import { rows } from './results';
-import { formMethods, switchedOff } from './forms_worker';
+import { formMethods, tablesNotOffered } from './forms_worker';
 import type { ProjectState, RunOutcome } from './engine_types';
 
 declare function importScripts(...urls: string[]): void;
@@ -26,7 +26,7 @@ function state(): ProjectState {
     currentStage: project.currentStage(),
     tables: project.tables(),
     scalars: project.scalars(),
-    switchedOff: switchedOff(project),
+    notOffered: tablesNotOffered(project),
   };
 }
 

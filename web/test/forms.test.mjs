@@ -67,7 +67,7 @@ test('fields show their units and refuse what the dialog refuses', () => {
   project.delete();
 });
 
-test('an Apply switch turned off leaves its table out; the title is one line of at most 80', () => {
+test('a switch turned off leaves its table out of the tables offered; the title is one line of at most 80', () => {
   const { project, forms } = opened();
   const on = forms.state().apply.filter((a) => a.on);
   for (const a of forms.state().apply) assert.ok(project.tables().some((t) => t.name === a.table), a.table);
@@ -75,6 +75,12 @@ test('an Apply switch turned off leaves its table out; the title is one line of 
   assert.equal(forms.state().title.length, 80);
   for (const a of on) forms.setSwitch(a.name, false);
   assert.ok(forms.state().apply.every((a) => !a.on));
+  const left = forms.tablesNotOffered();
+  for (const a of forms.state().apply) assert.ok(left.includes(a.table), a.table);
+  // The distributed pressure only when the user gives the earth pressure.
+  assert.ok(left.includes('DistLoad'));
+  forms.choosePressure(1);
+  assert.ok(!forms.tablesNotOffered().includes('DistLoad'));
   forms.delete();
   project.delete();
 });

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -65,6 +66,36 @@ TEST(InputForms, EachApplyItemHasItsOwnSwitch) {
   }
   EXPECT_EQ(seen.size(), 8u);
   EXPECT_EQ(FindApplyItem("OptionsKPYOP"), nullptr);
+}
+
+// The tables the Data menu leaves out follow the options that govern them.
+TEST(InputForms, TablesNotOffered) {
+  InputTables tables;
+  TProgramData d(tables);
+  const auto out = [&](const TGridTable& t) {
+    const auto list = TablesNotOffered(d);
+    return std::find(list.begin(), list.end(), &t) != list.end();
+  };
+  EXPECT_TRUE(out(tables.SurchargeTable));
+  EXPECT_FALSE(out(tables.NewSoil));
+  EXPECT_TRUE(out(tables.LongSoil));
+  EXPECT_TRUE(out(tables.DistLoad));
+  d.Toggle(ApplySwitch::kSurcharge);
+  EXPECT_FALSE(out(tables.SurchargeTable));
+  d.ChoosePressureDistribution(1);
+  EXPECT_FALSE(out(tables.DistLoad));
+  EXPECT_TRUE(out(tables.LongDist));
+  d.ToggleLongTermAnalysis();
+  EXPECT_FALSE(out(tables.LongDist));
+  EXPECT_FALSE(out(tables.LongSoil));
+  // Without p-y generation the soil data go, unless a file's generated
+  // pressure is kept.
+  d.ToggleGeneratePYCurves();
+  EXPECT_TRUE(out(tables.NewSoil));
+  EXPECT_TRUE(out(tables.LongSoil));
+  d.KeepGeneratedPressure = 1;
+  EXPECT_FALSE(out(tables.NewSoil));
+  EXPECT_FALSE(out(tables.PileSect));
 }
 
 TEST(InputForms, TitleIsOneLineOfAtMost80) {
