@@ -341,6 +341,8 @@ async function save(as: boolean): Promise<void> {
   handle = written.handle;
   name = written.name;
   refreshState(await engine.call<ProjectState>('markSaved', name));
+  // Save As may go to another folder: its stage files go beside it.
+  if (as) forgetStageFolder();
   const stages = await saveStageFiles(engine, $('stageFiles'), handle);
   status(`Saved ${name}${stages}`);
 }
