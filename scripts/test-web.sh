@@ -44,6 +44,13 @@ done
 for f in tests/frontend/data/*.ks4d tests/frontend/data/*.ksd; do
   "$native/bin/web_reference" "$f" "$work" 2>/dev/null || true
 done
+# The same edits as the tests make through the page's forms, made through
+# the native model.
+mkdir -p "$work/options" "$work/staged"
+"$native/bin/web_reference" --edit examples/cantilever-sand.ks5d "$work/options" \
+  pressure=3 field=deGw=1.5 'field=DeFH=12*2' switch=OptionsSurcharge=1 'title=Edited wall second line'
+"$native/bin/web_reference" --edit examples/cantilever-sand.ks5d "$work/staged" \
+  stages=3 stage=2 field=deSP=288 stage=3 copy
 c++ -std=c++20 -O2 -Wall -Wextra -Werror web/test/charconv_probe.cpp -o "$work/charconv_probe"
 
 export KESTRA_REFERENCE=$work KESTRA_PROBE_NATIVE=$work/charconv_probe

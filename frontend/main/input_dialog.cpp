@@ -23,19 +23,6 @@
 
 namespace kestra {
 
-Extended ShownDepth(Extended stored, int units) {
-  return units == kEnglishUnits ? stored / 12 : stored;
-}
-Extended StoredDepth(Extended shown, int units) {
-  return units == kEnglishUnits ? shown * 12 : shown;
-}
-Extended ShownSurcharge(Extended stored, int units) {
-  return units == kEnglishUnits ? stored * 144 : stored;
-}
-Extended StoredSurcharge(Extended shown, int units) {
-  return units == kEnglishUnits ? shown / 144 : shown;
-}
-
 TInputDialog::TInputDialog(TDialogHost host, QWidget* parent)
     : QWidget(parent), host_(std::move(host)) {
   setAttribute(Qt::WA_DeleteOnClose);
@@ -58,6 +45,16 @@ void TInputDialog::MakeField(TFieldRow& row, QWidget* parent, const char* name,
   row.edit->SetUnitsString(units);
   row.edit->SetEditLabel(row.label.get());
   row.label->setWordWrap(false);
+}
+
+void TInputDialog::MakeFormField(TFieldRow& row, QWidget* parent,
+                                 const FormField& field) {
+  MakeField(row, parent, field.name, field.caption, field.dimension);
+  row.edit->SetIntegerOnly(field.integer);
+  row.edit->SetMinVal(field.min);
+  row.edit->SetMaxVal(field.max);
+  Bind(*row.edit, [this, &field] { return ShownValue(Data(), field); },
+       [this, &field](Extended v) { StoreShown(Data(), field, v); });
 }
 
 void TInputDialog::Bind(TDataEdit& field, std::function<Extended()> get,

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "input_forms.h"
 #include "number_text.h"
 
 class QLabel;
@@ -76,6 +77,9 @@ class TInputDialog : public QWidget {
   // Creates a field and its label as children of `parent`.
   void MakeField(TFieldRow& row, QWidget* parent, const char* name,
                  const char* caption, const char* units);
+  // A field of the model's list: caption, units and limits from it, bound
+  // to its value as shown in the project's unit system.
+  void MakeFormField(TFieldRow& row, QWidget* parent, const FormField& field);
   // Shows get() on activation and hands the value to set() on
   // deactivation, only when the field's text was changed, so an untouched
   // value is never rounded through its shown unit. From here on a change
@@ -116,14 +120,6 @@ class TInputDialog : public QWidget {
   bool keep_fields_ = false;
   QPointer<QMdiSubWindow> sub_window_;
 };
-
-// Conversions between the model's stored units and the shown ones; only
-// English units convert (depths in ft over inches, surcharge per ft^2 over
-// per in^2).
-Extended ShownDepth(Extended stored, int units);
-Extended StoredDepth(Extended shown, int units);
-Extended ShownSurcharge(Extended stored, int units);
-Extended StoredSurcharge(Extended shown, int units);
 
 enum class DialogKind {
   kTitle,

@@ -36,6 +36,7 @@
 #include "icons.h"
 #include "info_box_widget.h"
 #include "gl_window.h"
+#include "input_forms.h"
 #include "install_layout.h"
 #include "names_file.h"
 #include "plot_form.h"
@@ -68,31 +69,6 @@ class ScopedCurrentDir {
 
  private:
   QString previous_;
-};
-
-struct ApplyItem {
-  const char* name;
-  const char* caption;
-  ApplySwitch which;
-};
-
-constexpr ApplyItem kApplyItems[] = {
-    {"OptionsConcentrate", "Apply &Concentrated Loads",
-     ApplySwitch::kConcentratedLoads},
-    {"ApplyTiebackGroundAnchor1", "Apply Tieback (Ground  Anchor)",
-     ApplySwitch::kTiebacks},
-    {"OptionsTipRes", "Apply &Restraints on Deflection or Slope",
-     ApplySwitch::kRestraints},
-    {"OptionsPYCurves", "Apply User Specified p-y Curves (&External)",
-     ApplySwitch::kExternalPY},
-    {"OptionsLateralSpring", "Apply &Lateral Springs and Rotation Restraints",
-     ApplySwitch::kSprings},
-    {"OptionsPYMod", "Apply External p-y &Modification Factors ",
-     ApplySwitch::kPYModifiers},
-    {"OptionsSurcharge", "Apply Additional Surcharge Loads",
-     ApplySwitch::kSurcharge},
-    {"OptionsEICurves", "Apply Nonlinear Moment vs EI Curves",
-     ApplySwitch::kEICurves},
 };
 
 }  // namespace
@@ -304,9 +280,7 @@ void TMainForm::createActions() {
   // Options.
   auto* units = new QActionGroup(this);
   int code = 1;
-  for (const auto& [name, caption] :
-       {std::pair{"EnglishUnits", "&English Units (lbs, in)"},
-        {"SIUnits", "&SI Units (kN, m)"}, {"FLUnits", "&Other Units (F, L)"}}) {
+  for (const auto& [name, caption] : UnitItems()) {
     QAction* item = NewAction(QString::fromLatin1(name), QString::fromLatin1(caption));
     item->setCheckable(true);
     units->addAction(item);
@@ -319,11 +293,7 @@ void TMainForm::createActions() {
   }
   auto* pressure = new QActionGroup(this);
   code = 1;
-  for (const auto& [name, caption] :
-       {std::pair{"Userinput", "Earth-Pressure Specified by User"},
-        {"Gentriangular", "Generate Triangular-Distribution Earth-Pressure"},
-        {"Gentrape",
-         "Generate Trapezoidal-Distribution Pressure (Anchored Walls)"}}) {
+  for (const auto& [name, caption] : PressureItems()) {
     QAction* item = NewAction(QString::fromLatin1(name), QString::fromLatin1(caption));
     item->setCheckable(true);
     pressure->addAction(item);
@@ -340,7 +310,7 @@ void TMainForm::createActions() {
     Data().ToggleGeneratePYCurves();
     project_->SetModified(true);
   });
-  for (const ApplyItem& item : kApplyItems) {
+  for (const ApplyItem& item : ApplyItems()) {
     QAction* action = NewAction(QString::fromLatin1(item.name),
                                 QString::fromLatin1(item.caption));
     action->setCheckable(true);
@@ -542,7 +512,7 @@ void TMainForm::createMenus() {
   options->addMenu(pressure);
   add(options, "OptionsKPYOP");
   options->addSeparator();
-  for (const ApplyItem& item : kApplyItems) add(options, item.name);
+  for (const ApplyItem& item : ApplyItems()) add(options, item.name);
   options->addSeparator();
   add(options, "OptionsLong");
   add(options, "OptionsStaged");
@@ -1145,10 +1115,10 @@ void TMainForm::DataMenuShow() {
   enable("DataEICurves", d.ApplyEICurves);
   enable("DataPYMod", d.ApplyPYModifiers);
   enable("DataRebar", d.ApplySurcharge);
-  const bool soil = d.KeepGeneratedPressure != 0 || d.GeneratePYCurves == 1;
+  const bool soil = SoilDataOffered(d);
   enable("DataAxLoads", soil);
   enable("DataCSD", soil);
-  const bool user_pressure = d.PressureDistribution == 1;
+  const bool user_pressure = UserPressureOffered(d);
   enable("DistributedActiveEarthPressureMenu", user_pressure);
   Menu(QStringLiteral("DataLoading"))->menuAction()->setEnabled(user_pressure);
   const bool both = d.LongTermAnalysis && d.StageCount == 1;
@@ -1161,7 +1131,7 @@ void TMainForm::DataMenuShow() {
 void TMainForm::OptionsMenuShow() {
   TProgramData& d = Data();
   d.OptionsMenuOpened();
-  for (const ApplyItem& item : kApplyItems) {
+  for (const ApplyItem& item : ApplyItems()) {
     Action(QString::fromLatin1(item.name))->setChecked(d.Switch(item.which));
   }
   QAction* long_term = Action(QStringLiteral("OptionsLong"));
@@ -1270,8 +1240,7 @@ void TMainForm::UpdateToolbar() {
   set("btnLD", GraphEnabled(graphs_.pltLD));
   set("btnViewOutput", QFileInfo(CurrentFile(".ks5o")).isFile());
   const TProgramData& d = Data();
-  set("btnSoilLayers", !d.LongTermAnalysis &&
-                           (d.KeepGeneratedPressure != 0 || d.GeneratePYCurves == 1));
+  set("btnSoilLayers", !d.LongTermAnalysis && SoilDataOffered(d));
   set("btnStaged", !d.LongTermAnalysis);
   set("btnDeformed", def);
 }

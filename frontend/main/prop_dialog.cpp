@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "data_edit_widget.h"
+#include "input_forms.h"
 #include "input_tables.h"
 #include "program_data.h"
 #include "project.h"
@@ -25,10 +26,8 @@ TDlgProp::TDlgProp(TDialogHost host, QWidget* parent)
     ++row;
   };
 
-  MakeField(ni_, this, "deNI", "&Increments (nodes)", "");
-  ni_.edit->SetIntegerOnly(true);
-  ni_.edit->SetMinVal(1);
-  ni_.edit->SetMaxVal(300);
+  const std::span<const FormField> fields = WallPropertyFields();
+  MakeFormField(ni_, this, fields[0]);
   add(ni_);
 
   stiffness_label_ =
@@ -41,17 +40,15 @@ TDlgProp::TDlgProp(TDialogHost host, QWidget* parent)
   grid->addWidget(btn_sect_.get(), row, 1);
   ++row;
 
-  MakeField(xgs_, this, "deXGS", "Increment Length", "L");
+  MakeFormField(xgs_, this, fields[1]);
   add(xgs_);
-  MakeField(fh_, this, "DeFH", "Free Height of Wall", "L2");
+  MakeFormField(fh_, this, fields[2]);
   add(fh_);
-  MakeField(xln_, this, "deXLN",
-            "Maximum Allowable Deflection for computation iteration", "L");
+  MakeFormField(xln_, this, fields[3]);
   add(xln_);
-  xln_hint_ = std::make_unique<QLabel>(
-      QStringLiteral("(Approx.10% of the wall height)  "), this);
+  xln_hint_ = std::make_unique<QLabel>(QString::fromLatin1(fields[3].notes[0]), this);
   grid->addWidget(xln_hint_.get(), row++, 0);
-  MakeField(slope_, this, "deSlope", "Deflection Closure Tolerance", "L");
+  MakeFormField(slope_, this, fields[4]);
   add(slope_);
   // Read only: the product of the two fields above, in the unit of depths.
   MakeField(length_, this, "deWallLength", "Wall Length, NINC x HINC", "L2");
@@ -63,16 +60,6 @@ TDlgProp::TDlgProp(TDialogHost host, QWidget* parent)
   }
   grid->setRowStretch(row, 1);
 
-  Bind(*ni_.edit, [this] { return Extended(Data().IncrementCount); },
-       [this](Extended v) { Data().IncrementCount = static_cast<int>(v); });
-  Bind(*xgs_.edit, [this] { return Data().IncrementLength; },
-       [this](Extended v) { Data().IncrementLength = v; });
-  Bind(*fh_.edit, [this] { return ShownDepth(Data().FreeHeight, Data().Units); },
-       [this](Extended v) { Data().FreeHeight = StoredDepth(v, Data().Units); });
-  Bind(*xln_.edit, [this] { return Data().MaxDeflection; },
-       [this](Extended v) { Data().MaxDeflection = v; });
-  Bind(*slope_.edit, [this] { return Data().ClosureTolerance; },
-       [this](Extended v) { Data().ClosureTolerance = v; });
 }
 
 TDlgProp::~TDlgProp() = default;

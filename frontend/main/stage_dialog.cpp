@@ -12,27 +12,13 @@
 
 #include "data_edit_widget.h"
 #include "info_box_widget.h"
+#include "input_forms.h"
 #include "program_data.h"
 #include "project.h"
 #include "stage_files.h"
 #include "word_reader.h"
 
 namespace kestra {
-namespace {
-
-constexpr char kExplanation[] =
-    "In a staged-construction analysis the same wall is analysed at two to "
-    "five successive stages of construction, one after the other.\n\n"
-    "Each stage is entered in the usual windows; choose the stage to edit "
-    "from the Stage Construction menu or the stage buttons. A new stage "
-    "starts as a copy of the stage before it. Every stage is kept in its "
-    "own stage file beside the input data file (extension .st1 to .st5), "
-    "and the input data file is put together from them when the project is "
-    "saved.\n\n"
-    "Reducing the number of stages deletes the files of the stages "
-    "removed; clearing the box below deletes all stage files.";
-
-}  // namespace
 
 TDlgStaged::TDlgStaged(TProject& project, QWidget* parent)
     : QDialog(parent),
@@ -50,11 +36,11 @@ TDlgStaged::TDlgStaged(TProject& project, QWidget* parent)
   setWindowTitle(QStringLiteral("Staged Construction Options"));
   explanation_->setObjectName(QStringLiteral("memExplanation"));
   explanation_->setReadOnly(true);
-  explanation_->setPlainText(QString::fromLatin1(kExplanation));
+  explanation_->setPlainText(QString::fromLatin1(kStagedExplanation));
   explanation_->setFocusPolicy(Qt::NoFocus);
   stage_analysis_->setObjectName(QStringLiteral("StageAnalysis"));
   stage_->setObjectName(QStringLiteral("deStage"));
-  stage_->SetCaption("Enter the total number of stages (Max. = 5, Min =2)");
+  stage_->SetCaption(kStageCountCaption);
   stage_->SetIntegerOnly(true);
   stage_->SetMinVal(1);
   stage_->SetMaxVal(kMaxStages);

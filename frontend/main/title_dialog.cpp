@@ -22,7 +22,7 @@ QString OneLine(QString text) {
 TdlgTitle::TdlgTitle(TDialogHost host, QWidget* parent)
     : TInputDialog(std::move(host), parent),
       label_(std::make_unique<QLabel>(
-          QStringLiteral("Enter text line for project description:"), this)),
+          QString::fromLatin1(kTitleCaption), this)),
       title_memo_(std::make_unique<QLineEdit>(this)) {
   setObjectName(QStringLiteral("dlgTitle"));
   setWindowTitle(QStringLiteral("Project Title"));

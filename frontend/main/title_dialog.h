@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "input_dialog.h"
+#include "input_forms.h"
 
 class QLabel;
 class QLineEdit;
@@ -15,7 +16,7 @@ class TdlgTitle : public TInputDialog {
   Q_OBJECT
 
  public:
-  static constexpr int kMaxLength = 80;
+  static constexpr int kMaxLength = kTitleMaxLength;
 
   explicit TdlgTitle(TDialogHost host, QWidget* parent = nullptr);
   ~TdlgTitle() override;

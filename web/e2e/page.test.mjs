@@ -6,40 +6,23 @@
 // docs/screenshots when KESTRA_SCREENSHOTS names that folder.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { createServer } from 'node:http';
 import { existsSync, readFileSync, readdirSync, statSync } from 'node:fs';
 import { workbookSeen } from './workbook_cells.mjs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import { serveDist, launchChromium } from './serve.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
-const dist = path.resolve(here, '../dist');
 const reference = process.env.KESTRA_REFERENCE;
 const shots = process.env.KESTRA_SCREENSHOTS;
 const examples = readdirSync(path.join(root, 'examples')).filter((f) => f.endsWith('.ks5d'));
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
-  '.json': 'application/json', '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json' };
-
 let server, browser, context, page, base;
 
-// Local server of the built folder, as `python3 -m http.server` serves it.
+// The built folder served locally, and the browser.
 before(async () => {
-  server = createServer((req, res) => {
-    let file = path.join(dist, decodeURIComponent(new URL(req.url, 'http://x').pathname));
-    if (existsSync(file) && statSync(file).isDirectory()) file = path.join(file, 'index.html');
-    if (!file.startsWith(dist) || !existsSync(file)) {
-      res.writeHead(404).end();
-      return;
-    }
-    res.writeHead(200, { 'content-type': types[path.extname(file)] ?? 'application/octet-stream' });
-    res.end(readFileSync(file));
-  });
-  await new Promise((r) => server.listen(0, '127.0.0.1', r));
-  base = `http://127.0.0.1:${server.address().port}/`;
-  browser = await chromium.launch({ executablePath: process.env.KESTRA_CHROMIUM ?? '/usr/bin/chromium',
-    args: ['--no-sandbox'] });
+  ({ server, base } = await serveDist());
+  browser = await launchChromium();
   context = await browser.newContext({ viewport: { width: 1280, height: 800 }, acceptDownloads: true });
   // Upload and download, as in a browser without the File System Access API:
   // its pickers are native dialogs a test cannot answer.

@@ -72,6 +72,8 @@ export interface ProjectState {
   currentStage: number;
   tables: TableEntry[];
   scalars: Record<string, string>;
+  // Tables the options leave out now (an Apply switch off, ...).
+  notOffered: string[];
 }
 
 export interface RunOutcome {

@@ -75,11 +75,15 @@ export async function saveFile(
     }
   }
   if (handle) {
-    const writable = await (handle as any).createWritable();
-    await writable.write(asBytes(data));
-    await writable.close();
+    await writeBytes(handle, data);
     return { name: handle.name, handle };
   }
   download(name, data);
   return { name };
+}
+
+export async function writeBytes(handle: FileSystemFileHandle, data: Contents): Promise<void> {
+  const writable = await (handle as any).createWritable();
+  await writable.write(asBytes(data));
+  await writable.close();
 }

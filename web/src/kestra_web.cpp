@@ -20,6 +20,7 @@
 #include "input_file_writer.h"
 #include "input_tables.h"
 #include "kestra/analysis.h"
+#include "kestra_web_forms.h"
 #include "number_text.h"
 #include "plot_data.h"
 #include "program_data.h"
@@ -414,6 +415,9 @@ class WebProject {
     return items;
   }
 
+  // The dialogs and options of this project (kestra_web_forms.cpp).
+  WebForms Forms() { return WebForms(project_); }
+
   val Validate() {
     val list = val::array();
     for (const InputProblem& p : ValidateProject(project_)) {
@@ -507,7 +511,8 @@ EMSCRIPTEN_BINDINGS(kestra) {
       .function("setRowCount", &WebProject::SetRowCount)
       .function("scene", &WebProject::Scene)
       .function("sideView", &WebProject::SideView)
-      .function("validate", &WebProject::Validate);
+      .function("validate", &WebProject::Validate)
+      .function("forms", &WebProject::Forms);
   function("analyse", &kestra::AnalyseText);
   function("formatShortest", &kestra::FormatShortestText);
 }

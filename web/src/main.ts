@@ -4,6 +4,8 @@ import type { AnalysisResults, InputProblem, ProjectState, RunOutcome, TableView
 import { download, openFile, saveFile } from './files';
 import { exportWorkbook } from './workbook';
 import { GraphView } from './graph_view';
+import { showForms } from './forms';
+import { forgetStageFolder, saveStageFiles } from './stage_save';
 import { findAll } from './find';
 import { drawSideView, type SidePrimitive } from './side_view';
 import type { SceneData, View3d } from './view3d';
@@ -55,12 +57,18 @@ function refreshState(s: ProjectState): void {
   values.textContent = 'Values and Options';
   values.dataset.name = '';
   values.onclick = () => showValues();
-  nav.append(values);
+  const forms = document.createElement('button');
+  forms.textContent = 'Dialogs and Options';
+  forms.dataset.name = '#forms';
+  forms.onclick = () => showDialogs();
+  nav.append(forms, values);
   for (const t of s.tables) {
     const b = document.createElement('button');
     b.textContent = t.title;
     b.dataset.name = t.name;
     b.onclick = () => showTable([{ name: t.name, path: [], title: t.title }]);
+    // A table the options leave out (its Apply switch off, ...): disabled.
+    b.disabled = s.notOffered.includes(t.name);
     nav.append(b);
   }
 }
@@ -234,15 +242,23 @@ function keepShownTableMarked(): void {
   );
 }
 
-// The values outside the tables, each a field taking an expression.
-function showValues(): void {
+// The work area for a panel that is no table: `name` marks its entry.
+function showPanel(title: string, name: string): void {
   shown = [];
   view = undefined;
   selectTab('input');
   showMessage('');
-  $('tableTitle').textContent = 'Values and Options';
+  $('tableTitle').textContent = title;
   $('tablePath').innerHTML = '';
   $('tableTools').innerHTML = '';
+  document.querySelectorAll<HTMLButtonElement>('#tables button').forEach((b) =>
+    b.classList.toggle('active', b.dataset.name === name),
+  );
+}
+
+// The values outside the tables, each a field taking an expression.
+function showValues(): void {
+  showPanel('Values and Options', '');
   const form = document.createElement('div');
   form.className = 'values';
   for (const [name, value] of Object.entries(project.scalars)) {
@@ -263,9 +279,28 @@ function showValues(): void {
   }
   $('grid').innerHTML = '';
   $('grid').append(form);
-  document.querySelectorAll<HTMLButtonElement>('#tables button').forEach((b) =>
-    b.classList.toggle('active', b.dataset.name === ''),
-  );
+}
+
+// The dialogs and options as forms (forms.ts).
+function showDialogs(): Promise<void> {
+  showPanel('Dialogs and Options', '#forms');
+  return showForms({
+    engine,
+    box: $('grid'),
+    showMessage,
+    changed: afterEdit,
+    openTable: (name) => {
+      const t = project.tables.find((x) => x.name === name);
+      if (t) showTable([{ name: t.name, path: [], title: t.title }]);
+    },
+    unitsChanged: async (units) => refreshState(await engine.call<ProjectState>('setUnits', units)),
+    setStageCount: async (count) => {
+      const { message, state } = await engine.call<{ message: string; state: ProjectState }>('setStageCount', count);
+      refreshState(state);
+      return message;
+    },
+    switchToStage: async (stage) => refreshState(await engine.call<ProjectState>('switchToStage', stage)),
+  });
 }
 
 async function confirmDiscard(): Promise<boolean> {
@@ -276,6 +311,7 @@ async function confirmDiscard(): Promise<boolean> {
 async function newProject(): Promise<void> {
   if (!(await confirmDiscard())) return;
   handle = undefined;
+  forgetStageFolder();
   results = undefined;
   clearResults();
   refreshState(await engine.call<ProjectState>('newProject'));
@@ -289,6 +325,7 @@ async function open(): Promise<void> {
   if (!file) return;
   const { message, state } = await engine.call<{ message: string; state: ProjectState }>('open', file.text, file.name);
   handle = file.name.toLowerCase().endsWith('.ks5d') ? file.handle : undefined;
+  forgetStageFolder();
   results = undefined;
   clearResults();
   refreshState(state);
@@ -305,23 +342,10 @@ async function save(as: boolean): Promise<void> {
   handle = written.handle;
   name = written.name;
   refreshState(await engine.call<ProjectState>('markSaved', name));
-  // A staged project's stage files go beside it: one link each, as a page
-  // may not start several downloads at once.
-  const links = $('stageFiles');
-  links.replaceChildren();
-  links.hidden = project.stageCount <= 1;
-  if (project.stageCount > 1) {
-    links.append('Stage files to keep beside it: ');
-    for (const stage of await engine.call<{ name: string; text: string }[]>('stageTexts')) {
-      if (!stage.text) continue;
-      const b = document.createElement('button');
-      b.className = 'link';
-      b.textContent = stage.name.replace(/^.*[\\/]/, '');
-      b.onclick = () => download(b.textContent!, stage.text);
-      links.append(b);
-    }
-  }
-  status(`Saved ${name}`);
+  // Save As may go to another folder: its stage files go beside it.
+  if (as) forgetStageFolder();
+  const stages = await saveStageFiles(engine, $('stageFiles'), handle);
+  status(`Saved ${name}${stages}`);
 }
 
 function clearResults(): void {
@@ -484,6 +508,13 @@ async function showScene(): Promise<void> {
   view3d.show(data);
 }
 
+// The table or panel shown, again after the units or the stage changed.
+function redrawShown(): void {
+  if (shown.length) showTable(shown);
+  else if (document.querySelector('#tables button.active')?.getAttribute('data-name') === '#forms') showDialogs();
+  else showValues();
+}
+
 function bind(): void {
   $('new').onclick = () => newProject();
   $('open').onclick = () => open();
@@ -493,13 +524,11 @@ function bind(): void {
   $('print').onclick = () => window.print();
   $('units').onchange = async () => {
     refreshState(await engine.call<ProjectState>('setUnits', Number(($('units') as HTMLSelectElement).value)));
-    if (shown.length) showTable(shown);
-    else showValues();
+    redrawShown();
   };
   $('stage').onchange = async () => {
     refreshState(await engine.call<ProjectState>('switchToStage', Number(($('stage') as HTMLSelectElement).value)));
-    if (shown.length) showTable(shown);
-    else showValues();
+    redrawShown();
   };
   $('deformed').onchange = () => showScene();
   $('factor').onchange = () => showScene();

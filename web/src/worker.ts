@@ -3,6 +3,7 @@
 // answer is {id, result} or {id, error}.
 /// <reference lib="webworker" />
 import { rows } from './results';
+import { formMethods, tablesNotOffered } from './forms_worker';
 import type { ProjectState, RunOutcome } from './engine_types';
 
 declare function importScripts(...urls: string[]): void;
@@ -25,6 +26,7 @@ function state(): ProjectState {
     currentStage: project.currentStage(),
     tables: project.tables(),
     scalars: project.scalars(),
+    notOffered: tablesNotOffered(project),
   };
 }
 
@@ -73,6 +75,7 @@ const methods: Record<string, (...args: any[]) => unknown> = {
   // The workbook of a run's graphs, for the project as Save writes it.
   workbook: (plot: string) =>
     kestra.workbook(project.fileText(), (project.fileName() || 'Untitled.ks5d').replace(/^.*[\\/]/, '').replace(/\.[^.]*$/, '.ks5d'), plot),
+  ...formMethods(() => project),
   run,
   graphList: (plot: string) => JSON.parse(kestra.graphList(plot, project.fileText(), baseName())),
   graphScene: (plot: string, options: object) =>

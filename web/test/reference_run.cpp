@@ -4,6 +4,13 @@
 //
 //   web_reference IN OUTDIR
 //   web_reference --time N IN   the median time of N analyses, in ms
+//   web_reference --edit IN OUTDIR EDIT...
+//                  the file and its stage files as Save writes them after
+//                  the edits, in order, made through the model's calls:
+//                  pressure=N, field=NAME=TEXT, switch=NAME=0|1,
+//                  generate-py=0|1, title=TEXT, stages=N, stage=K, copy
+//                  (the previous stage into the shown one); into NAME.edited
+//                  and NAME.stK
 //
 // OUTDIR gets NAME.saved (the file as Save writes it), NAME.message (what
 // the reader said, empty when it read everything), NAME.switched (the
@@ -21,8 +28,10 @@
 #include <iterator>
 #include <string>
 
+#include "data_edit.h"
 #include "excel_export.h"
 #include "input_file_kind.h"
+#include "input_forms.h"
 #include "input_file_writer.h"
 #include "input_tables.h"
 #include "kestra/analysis.h"
@@ -63,7 +72,67 @@ double MedianMilliseconds(const std::string& text, int repeat) {
   return times[times.size() / 2];
 }
 
+// One edit of --edit; false when it names nothing the model knows.
+bool Edit(kestra::TProject& project, const std::string& edit) {
+  kestra::TProgramData& d = project.Data();
+  const size_t eq = edit.find('=');
+  const std::string key = edit.substr(0, eq);
+  const std::string value = eq == std::string::npos ? "" : edit.substr(eq + 1);
+  if (key == "pressure") {
+    d.ChoosePressureDistribution(std::stoi(value));
+  } else if (key == "field") {
+    const size_t at = value.find('=');
+    const kestra::FormField* f = kestra::FindFormField(value.substr(0, at));
+    if (!f || at == std::string::npos) return false;
+    kestra::TDataEditModel entry;
+    entry.SetIntegerOnly(f->integer);
+    entry.SetText(value.substr(at + 1));
+    kestra::StoreShown(d, *f, entry.Number());
+  } else if (key == "switch") {
+    const size_t at = value.find('=');
+    const kestra::ApplyItem* item = kestra::FindApplyItem(value.substr(0, at));
+    if (!item || at == std::string::npos) return false;
+    if (d.Switch(item->which) != (value.substr(at + 1) == "1")) d.Toggle(item->which);
+  } else if (key == "generate-py") {
+    if ((d.GeneratePYCurves == 1) != (value == "1")) d.ToggleGeneratePYCurves();
+  } else if (key == "title") {
+    d.Title = kestra::TitleLine(value);
+  } else if (key == "stages") {
+    project.SetStageCount(std::stoi(value));
+  } else if (key == "stage") {
+    project.SwitchToStage(std::stoi(value));
+  } else if (key == "copy") {
+    project.CopyPreviousStage();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+int EditRun(const fs::path& in, const fs::path& out, int count, char** edits) {
+  const std::string name = in.filename().string();
+  kestra::InputTables tables;
+  kestra::TProject project(tables);
+  project.OpenText(Read(in), name, kestra::KindFromExtension(name));
+  for (int i = 0; i < count; ++i) {
+    if (!Edit(project, edits[i])) {
+      std::fprintf(stderr, "unknown edit: %s\n", edits[i]);
+      return 2;
+    }
+  }
+  kestra::ApplySwitchesToTables(project.Data());
+  const std::string stem = in.stem().string();
+  bool ok = Write(out / (stem + ".edited"), project.InputText());
+  for (int k = 1; k <= project.Data().StageCount && project.Data().StageCount > 1; ++k) {
+    ok = Write(out / (stem + ".st" + std::to_string(k)), project.StageText(k)) && ok;
+  }
+  return ok ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
+  if (argc >= 4 && std::string(argv[1]) == "--edit") {
+    return EditRun(argv[2], argv[3], argc - 4, argv + 4);
+  }
   if (argc == 4 && std::string(argv[1]) == "--time") {
     const int repeat = std::max(1, std::atoi(argv[2]));
     std::printf("%.3f\n", MedianMilliseconds(Read(argv[3]), repeat));
