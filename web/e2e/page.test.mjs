@@ -100,6 +100,9 @@ for (const file of examples) {
     }
     const shown = await page.$eval('#report', (e) => e.textContent);
     assert.equal(withoutDate(shown), withoutDate(bytes(path.join(reference, stem + '.ks5o'))));
+    // The summary is the library's text, as the desktop program shows it.
+    const summary = await page.$eval('#summary pre', (e) => e.textContent);
+    assert.equal(summary, bytes(path.join(reference, stem + '.summary')));
     const saved = await downloadText('#save');
     assert.equal(saved.name, file);
     assert.equal(saved.text, bytes(path.join(reference, stem + '.saved')));
@@ -231,7 +234,7 @@ test('a new wall entered from nothing runs', async () => {
   }
   if (shots) await page.screenshot({ path: path.join(shots, 'web-new-wall.png') });
   assert.match(await run(), /^Analysed in/);
-  assert.match(await page.textContent('#summary'), /Closed in \d+ iterations/);
+  assert.match(await page.textContent('#summary'), /RESULTS SUMMARY[^]*Solution +closed/);
   assert.match(await page.textContent('#report'), /END OF ANALYSIS/);
   const saved = await downloadText('#save');
   assert.equal(saved.name, 'NewWall.ks5d');

@@ -58,6 +58,7 @@ export interface AnalysisResults {
   report: string;
   plot: string;
   notes: string;
+  summary: string; // the library's results summary, fixed-width text
   console: string;
   error: string;
   problems: ProblemResults[];

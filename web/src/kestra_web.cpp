@@ -20,6 +20,7 @@
 #include "input_file_writer.h"
 #include "input_tables.h"
 #include "kestra/analysis.h"
+#include "kestra/summary.h"
 #include "kestra_web_forms.h"
 #include "number_text.h"
 #include "plot_data.h"
@@ -468,6 +469,8 @@ val AnalyseText(const std::string& text, const std::string& input_path,
   o.set("report", ByteArray(r.report));
   o.set("plot", ByteArray(r.plot));
   o.set("notes", ByteArray(r.notes));
+  // The results at a glance: the library's text, as the desktop shows it.
+  o.set("summary", ByteArray(FormatSummary(Summarize(r))));
   o.set("console", r.console);
   o.set("error", r.error);
   val problems = val::array();

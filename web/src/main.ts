@@ -419,56 +419,21 @@ async function run(): Promise<void> {
   }
 }
 
+// The library's summary, as the desktop program's Results Summary window
+// shows it; a stage that did not close or lost stability is named at its
+// head, and the warnings follow the table.
 function renderSummary(r: AnalysisResults): void {
   const box = $('summary');
   box.innerHTML = '';
-  if (r.error) {
-    const p = document.createElement('p');
-    p.className = 'error';
-    p.textContent = r.error;
-    box.append(p);
-  }
-  for (const p of r.problems) {
-    const section = document.createElement('section');
-    const h = document.createElement('h3');
-    h.textContent = p.title || 'Problem';
-    section.append(h);
-    const bad = !p.closed || p.unstable;
-    const state = document.createElement('p');
-    state.className = bad ? 'error' : 'ok';
-    state.textContent = p.unstable
-      ? 'The wall lost its stability: these results are no state the wall can hold.'
-      : p.closed
-        ? `Closed in ${p.iterations} iterations.`
-        : `NOT CLOSED after ${p.iterations} iterations (${p.openCount} stations open).`;
-    section.append(state);
-    const u = p.units;
-    const extreme = (col: number) =>
-      p.stations.reduce((best, s) => (Math.abs(s[col]) > Math.abs(best[col]) ? s : best), p.stations[0]);
-    const table = document.createElement('table');
-    table.className = 'summary';
-    for (const [label, col, unit] of [
-      ['Largest deflection', 2, u.length],
-      ['Largest moment', 4, u.moment],
-      ['Largest shear', 5, u.force],
-      ['Largest net reaction', 6, u.lineLoad],
-    ] as [string, number, string][]) {
-      if (!p.stations.length) break;
-      const s = extreme(col);
-      const tr = table.insertRow();
-      tr.insertCell().textContent = label;
-      tr.insertCell().textContent = `${s[col].toPrecision(5)} ${unit}`;
-      tr.insertCell().textContent = `at depth ${s[1].toPrecision(5)} ${u.length}`;
-    }
-    section.append(table);
-    for (const w of p.warnings) {
-      const line = document.createElement('p');
-      line.className = 'warning';
-      line.textContent = w;
-      section.append(line);
-    }
-    box.append(section);
-  }
+  const bad = r.error !== '' || r.problems.some((p) => !p.closed || p.unstable || p.warnings.length > 0);
+  const copy = document.createElement('button');
+  copy.className = 'no-print';
+  copy.textContent = 'Copy';
+  copy.onclick = () => void navigator.clipboard?.writeText(r.summary).then(() => status('The summary is on the clipboard.'));
+  const pre = document.createElement('pre');
+  pre.className = bad ? 'text attention' : 'text';
+  pre.textContent = r.summary;
+  box.append(copy, pre);
 }
 
 let graphView: GraphView | undefined;

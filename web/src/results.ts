@@ -11,7 +11,7 @@ export function split(flat: Float64Array, width: number): number[][] {
 }
 
 export function rows(results: any): AnalysisResults {
-  for (const key of ['report', 'plot', 'notes']) results[key] = bytesToText(results[key]);
+  for (const key of ['report', 'plot', 'notes', 'summary']) results[key] = bytesToText(results[key]);
   for (const p of results.problems) {
     p.stations = split(p.stations, 8);
     p.pressure = split(p.pressure, 4);

@@ -23,11 +23,12 @@ function firstDifference(want, got) {
 
 for (const file of examples) {
   const stem = file.replace(/\.ks5d$/, '');
-  test(`${stem}: report, plot data and run notes as the native engine's`, () => {
+  test(`${stem}: report, plot data, run notes and summary as the native engine's`, () => {
     const text = readBytes(path.join(root, 'examples', file));
     const r = analyse(kestra, text, file, fixedDate);
     assert.equal(r.error, '');
-    for (const [ext, got] of [['.ks5o', r.report], ['.ks5p', r.plot], ['.ks5r', r.notes]]) {
+    for (const [ext, got] of [['.ks5o', r.report], ['.ks5p', r.plot], ['.ks5r', r.notes],
+                              ['.summary', r.summary]]) {
       const want = readBytes(path.join(reference, stem + ext));
       assert.equal(firstDifference(want, got), '', ext);
       assert.equal(got, want, ext);

@@ -25,6 +25,6 @@ export function readBytes(file) {
 // The analysis with its texts as strings (the module hands over bytes).
 export function analyse(kestra, text, name, date) {
   const r = kestra.analyse(text, name, date);
-  for (const key of ['report', 'plot', 'notes']) r[key] = Buffer.from(r[key]).toString('latin1');
+  for (const key of ['report', 'plot', 'notes', 'summary']) r[key] = Buffer.from(r[key]).toString('latin1');
   return r;
 }

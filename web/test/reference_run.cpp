@@ -16,6 +16,7 @@
 // the reader said, empty when it read everything), NAME.switched (the
 // same after a switch to the other unit system) and NAME.ks5o,
 // NAME.ks5p, NAME.ks5r (the analysis of IN's text, named as NAME.ks5d),
+// NAME.summary (the library's summary text of that analysis),
 // and the workbook of its graphs: NAME.xlsx as the desktop program exports
 // it (workbook library), NAME.own.xlsx from the page's own writer.
 #include <algorithm>
@@ -35,6 +36,7 @@
 #include "input_file_writer.h"
 #include "input_tables.h"
 #include "kestra/analysis.h"
+#include "kestra/summary.h"
 #include "project.h"
 #include "units.h"
 #include "workbook_content.h"
@@ -188,6 +190,7 @@ int main(int argc, char** argv) {
   ok = Write(out / (stem + ".ks5o"), results.report) && ok;
   ok = Write(out / (stem + ".ks5p"), results.plot) && ok;
   ok = Write(out / (stem + ".ks5r"), results.notes) && ok;
+  ok = Write(out / (stem + ".summary"), FormatSummary(Summarize(results))) && ok;
   if (!ok) std::fprintf(stderr, "%s: cannot write\n", out.string().c_str());
   return ok && message.empty() ? 0 : 1;
 }

@@ -10,7 +10,8 @@ describe('analysis results from the module', () => {
   it('turns the texts and every problem block into page data', () => {
     const bytes = (s: string) => Uint8Array.from(s, (c) => c.charCodeAt(0));
     const r = rows({
-      report: bytes('REPORT\r\n\xb0'), plot: bytes('P'), notes: bytes(''), console: '', error: '',
+      report: bytes('REPORT\r\n\xb0'), plot: bytes('P'), notes: bytes(''), summary: bytes('RESULTS SUMMARY\n'),
+      console: '', error: '',
       problems: [{
         stations: Float64Array.from({ length: 16 }, (_, i) => i),
         pressure: Float64Array.from([1, 2, 3, 4]),
@@ -19,6 +20,7 @@ describe('analysis results from the module', () => {
     });
     expect(r.report).toBe('REPORT\r\n\xb0');
     expect(r.notes).toBe('');
+    expect(r.summary).toBe('RESULTS SUMMARY\n');
     expect(r.problems[0].stations).toEqual([[0, 1, 2, 3, 4, 5, 6, 7], [8, 9, 10, 11, 12, 13, 14, 15]]);
     expect(r.problems[0].pressure).toEqual([[1, 2, 3, 4]]);
     expect(r.problems[0].pyCurves[0].p).toEqual([0, 2]);
