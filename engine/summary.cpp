@@ -111,6 +111,10 @@ double down(double v) { return -v; }
 // report pick the same station: ties in print go to the shallower station
 // and the earlier problem.
 double Printed(double v, int digits = 3) {
+  // Without the text where the digits allow it: every station of every
+  // problem passes here.
+  double printed = 0.0;
+  if (ReadBackExp(v, digits, printed)) return printed;
   static const Layout kThree("(E12.3)"), kFour("(E15.4)");
   return std::strtod((digits == 4 ? kFour : kThree).Format({v}).c_str(), nullptr);
 }
