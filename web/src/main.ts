@@ -73,10 +73,17 @@ function refreshState(s: ProjectState): void {
   }
 }
 
+// Each table shown asks the worker for it; an answer that comes after a
+// later request must not draw the older table over the newer one.
+let tableRequests = 0;
+
 async function showTable(stack: typeof shown, focus?: { row: number; col: number }): Promise<void> {
+  const request = ++tableRequests;
   shown = stack;
   const top = stack[stack.length - 1];
-  view = await engine.call<TableView>('table', top.name, top.path);
+  const answer = await engine.call<TableView>('table', top.name, top.path);
+  if (request !== tableRequests) return;
+  view = answer;
   selectTab('input');
   showMessage('');
   $('tableTitle').textContent = view.title;
@@ -182,7 +189,14 @@ async function commitCell(input: HTMLInputElement): Promise<boolean> {
   }
   input.classList.remove('bad');
   showMessage('');
-  view = await engine.call<TableView>('table', top.name, top.path);
+  const request = tableRequests;
+  const answer = await engine.call<TableView>('table', top.name, top.path);
+  // Another table was asked for meanwhile: this one's cells are gone.
+  if (request !== tableRequests) {
+    await afterEdit();
+    return true;
+  }
+  view = answer;
   // The stored value as the table shows it (an expression becomes its value).
   view.cells.forEach((cells, r) =>
     cells.forEach((t, c) => {
